@@ -1,0 +1,42 @@
+# Shared compile settings for every target of the project.
+function(paradrop_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PARADROP_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(PARADROP_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# paradrop_module(NAME DEPS <targets...>)
+# Declares the static library paradrop_<NAME> from every .cpp under the calling folder.
+# Headers are included as "engine/core/SceneObject.h" from src/.
+function(paradrop_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(paradrop_${name} STATIC ${sources})
+  target_include_directories(paradrop_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(paradrop_${name} PUBLIC ${M_DEPS})
+  paradrop_options(paradrop_${name})
+endfunction()
+
+# paradrop_test(NAME DIR <folder under tests/> DEPS <targets...>)
+# One GoogleTest executable per test folder, its cases registered with ctest.
+function(paradrop_test name)
+  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${T_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE PARADROP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  paradrop_options(test_${name})
+  include(GoogleTest)
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PARADROP_CONTENT=${CMAKE_SOURCE_DIR}/content")
+endfunction()
