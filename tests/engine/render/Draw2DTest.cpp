@@ -1,0 +1,161 @@
+#include "engine/render/Draw2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace pd {
+namespace {
+
+// Area covered by the list's triangles, in canvas pixels.
+float coveredArea(const Draw2D& d) {
+  float area = 0.0f;
+  const auto& v = d.vertices();
+  const auto& idx = d.indices();
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    glm::vec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  }
+  return area;
+}
+
+TEST(Draw2D, BatchesRunsOfTheSameTextureAndClip) {
+  auto icon = std::make_shared<Image>(4, 4, 4);
+  Draw2D d;
+  d.fillRect({0, 0, 10, 10}, glm::vec4(1));
+  d.fillRect({10, 0, 10, 10}, glm::vec4(1));
+  d.texturedRect({0, 20, 8, 8}, icon, {0, 0, 1, 1}, glm::vec4(1));
+  d.pushClip({0, 0, 100, 50});
+  d.pushClip({50, 10, 100, 100});
+  d.fillRect({60, 20, 5, 5}, glm::vec4(1));
+  d.popClip();
+  d.fillRect({0, 0, 5, 5}, glm::vec4(1));
+  d.popClip();
+  d.fillRect({0, 0, 5, 5}, {1, 1, 1, 0});  // invisible: nothing added
+  d.fillRect({0, 0, 0, 5}, glm::vec4(1));  // empty: nothing added
+
+  ASSERT_EQ(d.batches().size(), 4u);
+  EXPECT_EQ(d.batches()[0].indexCount, 12u);
+  EXPECT_EQ(d.batches()[1].texture, icon);
+  EXPECT_TRUE(d.batches()[2].clipped);
+  EXPECT_EQ(d.batches()[2].clip, (Rect2D{50, 10, 50, 40}));  // nested clips intersect
+  EXPECT_EQ(d.batches()[3].clip, (Rect2D{0, 0, 100, 50}));
+  EXPECT_EQ(d.indices().size(), 30u);
+
+  d.clear();
+  EXPECT_TRUE(d.vertices().empty());
+  EXPECT_TRUE(d.batches().empty());
+}
+
+TEST(Draw2D, LinearFillsCoverTheirShareFromTheOrigin) {
+  struct Case {
+    FillMethod method;
+    FillOrigin origin;
+    float amount;
+    Rect2D expect;  // covered rectangle
+  };
+  const Rect2D r{100, 50, 200, 40};
+  const Case cases[] = {
+      {FillMethod::Horizontal, FillOrigin::Left, 0.25f, {100, 50, 50, 40}},
+      {FillMethod::Horizontal, FillOrigin::Right, 0.25f, {250, 50, 50, 40}},
+      {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, {100, 70, 200, 20}},
+      {FillMethod::Vertical, FillOrigin::Top, 0.5f, {100, 50, 200, 20}},
+      {FillMethod::Horizontal, FillOrigin::Left, 3.0f, {100, 50, 200, 40}},  // clamped to full
+  };
+  for (const Case& c : cases) {
+    Draw2D d;
+    d.image(r, nullptr, glm::vec4(1), {c.method, c.amount, c.origin, true});
+    ASSERT_EQ(d.vertices().size(), 4u);
+    glm::vec2 lo = d.vertices()[0].pos, hi = d.vertices()[2].pos;
+    EXPECT_EQ((Rect2D{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}), c.expect);
+    // The texture is cut, not squeezed: uv spans the same share as the rectangle.
+    glm::vec2 uvSpan = d.vertices()[2].uv - d.vertices()[0].uv;
+    EXPECT_NEAR(uvSpan.x, c.expect.w / r.w, 1e-5f);
+    EXPECT_NEAR(uvSpan.y, c.expect.h / r.h, 1e-5f);
+  }
+  for (float nothing : {0.0f, -1.0f, NAN}) {
+    Draw2D d;
+    d.image(r, nullptr, glm::vec4(1), {FillMethod::Radial, nothing, FillOrigin::Top, true});
+    EXPECT_TRUE(d.indices().empty());
+  }
+}
+
+TEST(Draw2D, RadialFillCoversItsShareAndSweepsFromTheOrigin) {
+  const Rect2D r{0, 0, 80, 40};
+  // The sweep is uniform in angle: at each eighth it reaches a corner or an edge middle exactly.
+  for (float eighths : {1.0f, 2.0f, 3.0f, 4.0f, 7.0f, 8.0f}) {
+    Draw2D d;
+    d.image(r, nullptr, glm::vec4(1), {FillMethod::Radial, eighths / 8, FillOrigin::Top, true});
+    EXPECT_NEAR(coveredArea(d), eighths / 8 * r.w * r.h, 0.5f) << eighths;
+  }
+  {  // In between, the leading edge points along the swept angle (measured with the rectangle squared up).
+    Draw2D d;
+    d.image(r, nullptr, glm::vec4(1), {FillMethod::Radial, 0.3f, FillOrigin::Top, true});
+    glm::vec2 end = (d.vertices().back().pos - glm::vec2(40, 20)) / glm::vec2(40, 20);
+    EXPECT_NEAR(std::atan2(end.x, -end.y), 0.3f * 2 * 3.14159265f, 1e-4f);
+  }
+  // A quarter clockwise from the top covers the top-right quarter; counter-clockwise the top-left one.
+  for (bool cw : {true, false}) {
+    Draw2D d;
+    d.image(r, nullptr, glm::vec4(1), {FillMethod::Radial, 0.25f, FillOrigin::Top, cw});
+    for (const Vertex2D& v : d.vertices()) {
+      EXPECT_LE(v.pos.y, 20.0f + 1e-4f);
+      if (cw) EXPECT_GE(v.pos.x, 40.0f - 1e-4f);
+      else EXPECT_LE(v.pos.x, 40.0f + 1e-4f);
+      EXPECT_NEAR(v.uv.x, v.pos.x / r.w, 1e-5f);
+    }
+  }
+}
+
+TEST(Draw2D, TextFollowsAlignmentInsideItsBox) {
+  auto font = Font::loadDefault();
+  ASSERT_TRUE(font);
+  Draw2D d(font);
+  const Rect2D box{100, 100, 300, 200};
+  auto extent = [&](HAlign h, VAlign v) {
+    d.clear();
+    TextStyle style;
+    style.size = 20;
+    style.align = h;
+    style.valign = v;
+    glm::vec2 size = d.text(box, "Reload", style);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const Vertex2D& vx : d.vertices()) {
+      lo = glm::min(lo, vx.pos);
+      hi = glm::max(hi, vx.pos);
+    }
+    EXPECT_NEAR(size.x, font->measureWidth("Reload", 20), 1e-3f);
+    return std::pair{lo, hi};
+  };
+  auto [ll, lh] = extent(HAlign::Left, VAlign::Top);
+  EXPECT_NEAR(ll.x, box.x, 3.0f);
+  EXPECT_GE(ll.y, box.y);
+  auto [rl, rh] = extent(HAlign::Right, VAlign::Bottom);
+  EXPECT_NEAR(rh.x, box.x + box.w, 3.0f);
+  EXPECT_LE(rh.y, box.y + box.h);
+  EXPECT_GT(rl.y, box.y + box.h / 2);
+  auto [cl, ch] = extent(HAlign::Center, VAlign::Middle);
+  EXPECT_NEAR((cl.x + ch.x) / 2, box.x + box.w / 2, 3.0f);
+  EXPECT_NEAR((cl.y + ch.y) / 2, box.y + box.h / 2, 6.0f);
+
+  d.clear();
+  TextStyle wrapped;
+  wrapped.wrapWidth = 60;
+  glm::vec2 size = d.text(box, "Mission failed, try again", wrapped);
+  EXPECT_LE(size.x, 60.0f);
+  EXPECT_GE(size.y, 3 * font->lineHeight(16) - 0.01f);
+  EXPECT_EQ(d.batches().size(), 1u);  // all glyphs share one atlas page
+  EXPECT_EQ(d.batches()[0].texture, font->pages()[0]);
+}
+
+TEST(Draw2D, TextWithoutAFontDrawsNothing) {
+  Draw2D d;
+  EXPECT_EQ(d.text({0, 0, 100, 100}, "hi", {}), glm::vec2(0));
+  EXPECT_TRUE(d.indices().empty());
+}
+
+}  // namespace
+}  // namespace pd
