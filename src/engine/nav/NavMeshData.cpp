@@ -1,0 +1,253 @@
+#include "engine/nav/NavMeshData.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace pd {
+namespace {
+
+constexpr char kMagic[8] = {'P', 'D', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t kFileVersion = 1;
+constexpr std::size_t kMaxFileBytes = 512u << 20;
+
+std::uint64_t checksum(const unsigned char* p, std::size_t n) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+int align4(int x) { return (x + 3) & ~3; }
+
+// The exact byte size Detour lays a tile out in, from the counts in its header; a tile whose
+// size disagrees would make Detour read past its buffer.
+bool tileSizeMatches(const unsigned char* data, std::size_t size) {
+  if (size < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, data, sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+  for (int c : counts) {
+    if (c < 0 || c > (1 << 24)) return false;
+  }
+  const long long expected =
+      static_cast<long long>(align4(sizeof(dtMeshHeader))) + align4(12 * h.vertCount) +
+      align4(static_cast<int>(sizeof(dtPoly)) * h.polyCount) +
+      align4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount) +
+      align4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+      align4(12 * h.detailVertCount) + align4(4 * h.detailTriCount) +
+      align4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount) +
+      align4(static_cast<int>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
+  return expected == static_cast<long long>(size);
+}
+
+struct Reader {
+  const std::vector<unsigned char>& buf;
+  std::size_t at = 0;
+  bool read(void* out, std::size_t n) {
+    if (n > buf.size() - at) return false;
+    std::memcpy(out, buf.data() + at, n);
+    at += n;
+    return true;
+  }
+};
+
+void setError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+NavMeshData::NavMeshData(dtNavMesh* mesh, std::uint64_t key, float agentRadius, float agentHeight,
+                         float agentMaxClimb)
+    : mesh_(mesh), key_(key), agentRadius_(agentRadius), agentHeight_(agentHeight),
+      agentMaxClimb_(agentMaxClimb) {}
+
+NavMeshData::~NavMeshData() { dtFreeNavMesh(mesh_); }
+
+int NavMeshData::tileCount() const {
+  const dtNavMesh* m = mesh_;
+  int n = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t && t->header && t->header->polyCount > 0) ++n;
+  }
+  return n;
+}
+
+int NavMeshData::polygonCount() const {
+  const dtNavMesh* m = mesh_;
+  int n = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t && t->header) n += t->header->polyCount;
+  }
+  return n;
+}
+
+glm::vec3 NavMeshData::boundsMin() const {
+  const dtNavMesh* m = mesh_;
+  glm::vec3 r(std::numeric_limits<float>::max());
+  bool any = false;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (!t || !t->header) continue;
+    r = glm::min(r, glm::vec3(t->header->bmin[0], t->header->bmin[1], t->header->bmin[2]));
+    any = true;
+  }
+  return any ? r : glm::vec3(0.0f);
+}
+
+glm::vec3 NavMeshData::boundsMax() const {
+  const dtNavMesh* m = mesh_;
+  glm::vec3 r(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (!t || !t->header) continue;
+    r = glm::max(r, glm::vec3(t->header->bmax[0], t->header->bmax[1], t->header->bmax[2]));
+    any = true;
+  }
+  return any ? r : glm::vec3(0.0f);
+}
+
+bool NavMeshData::save(const std::filesystem::path& path, std::string* error) const {
+  const dtNavMesh* m = mesh_;
+  std::vector<unsigned char> out;
+  auto put = [&out](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    out.insert(out.end(), b, b + n);
+  };
+  put(kMagic, sizeof kMagic);
+  put(&kFileVersion, sizeof kFileVersion);
+  put(&key_, sizeof key_);
+  const float agent[3] = {agentRadius_, agentHeight_, agentMaxClimb_};
+  put(agent, sizeof agent);
+  const dtNavMeshParams* params = m->getParams();
+  put(params, sizeof *params);
+  std::uint32_t tiles = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t && t->header && t->dataSize > 0) ++tiles;
+  }
+  put(&tiles, sizeof tiles);
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (!t || !t->header || t->dataSize <= 0) continue;
+    const std::uint32_t size = static_cast<std::uint32_t>(t->dataSize);
+    put(&size, sizeof size);
+    put(t->data, size);
+  }
+  const std::uint64_t sum = checksum(out.data(), out.size());
+  put(&sum, sizeof sum);
+
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f || !f.write(reinterpret_cast<const char*>(out.data()),
+                       static_cast<std::streamsize>(out.size()))) {
+      setError(error, "cannot write " + temp.string());
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    setError(error, "cannot replace " + path.string() + ": " + ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path,
+                                               std::uint64_t expectedKey, std::string* error) {
+  std::error_code ec;
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  if (ec) {
+    setError(error, "no cache file " + path.string());
+    return nullptr;
+  }
+  if (fileSize > kMaxFileBytes || fileSize < sizeof kMagic + sizeof(std::uint64_t)) {
+    setError(error, "cache file has an impossible size");
+    return nullptr;
+  }
+  std::vector<unsigned char> buf(fileSize);
+  {
+    std::ifstream f(path, std::ios::binary);
+    if (!f || !f.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(fileSize))) {
+      setError(error, "cannot read " + path.string());
+      return nullptr;
+    }
+  }
+  std::uint64_t stored;
+  std::memcpy(&stored, buf.data() + buf.size() - sizeof stored, sizeof stored);
+  if (checksum(buf.data(), buf.size() - sizeof stored) != stored) {
+    setError(error, "cache file is damaged");
+    return nullptr;
+  }
+  buf.resize(buf.size() - sizeof stored);
+
+  Reader r{buf};
+  char magic[8];
+  std::uint32_t version = 0;
+  std::uint64_t key = 0;
+  float agent[3];
+  dtNavMeshParams params;
+  std::uint32_t tiles = 0;
+  if (!r.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
+      !r.read(&version, sizeof version) || version != kFileVersion) {
+    setError(error, "not a navigation cache of this version");
+    return nullptr;
+  }
+  if (!r.read(&key, sizeof key) || key != expectedKey) {
+    setError(error, "cache file was built from other geometry");
+    return nullptr;
+  }
+  if (!r.read(agent, sizeof agent) || !r.read(&params, sizeof params) ||
+      !r.read(&tiles, sizeof tiles) || params.maxTiles <= 0 || params.maxPolys <= 0 ||
+      tiles > static_cast<std::uint32_t>(params.maxTiles)) {
+    setError(error, "cache header is malformed");
+    return nullptr;
+  }
+
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    dtFreeNavMesh(mesh);
+    setError(error, "cannot set up the navigation mesh");
+    return nullptr;
+  }
+  auto result = std::make_shared<NavMeshData>(mesh, key, agent[0], agent[1], agent[2]);
+  for (std::uint32_t i = 0; i < tiles; ++i) {
+    std::uint32_t size = 0;
+    if (!r.read(&size, sizeof size) || size > buf.size() - r.at ||
+        !tileSizeMatches(buf.data() + r.at, size)) {
+      setError(error, "cache tile is malformed");
+      return nullptr;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    std::memcpy(data, buf.data() + r.at, size);
+    r.at += size;
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      setError(error, "cache tile does not fit the mesh");
+      return nullptr;
+    }
+  }
+  if (r.at != buf.size()) {
+    setError(error, "cache file has trailing bytes");
+    return nullptr;
+  }
+  return result;
+}
+
+}  // namespace pd
