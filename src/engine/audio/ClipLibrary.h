@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+/// The game's clips by name, loaded on first use from `<folder>/<name>.wav` or `.ogg` and converted to the
+/// mixer's rate. Clips stay loaded for the library's lifetime, so the mixer may keep plain pointers to them.
+class ClipLibrary {
+ public:
+  /// Library reading from `folder` (content/sounds) and converting to `sampleRate`.
+  ClipLibrary(std::filesystem::path folder, int sampleRate);
+
+  /// The clip called `name`, loading it if needed; null (logged once) when it is missing or unreadable.
+  const AudioClip* get(const std::string& name);
+  /// Adds or replaces a clip made in code (tests, generated tones); it is converted to the mixer's rate.
+  const AudioClip* add(AudioClip clip);
+  /// Loads every clip in the folder now, so the first shot does not wait on the disk. Returns how many loaded.
+  std::size_t preloadAll();
+
+  /// Frames per second clips are converted to.
+  int sampleRate() const { return sampleRate_; }
+  /// The folder clips are read from.
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  const AudioClip* load(const std::string& name);
+
+  std::filesystem::path folder_;
+  int sampleRate_;
+  std::map<std::string, std::unique_ptr<const AudioClip>, std::less<>> clips_;
+  std::set<std::string, std::less<>> missing_;
+  std::vector<std::unique_ptr<const AudioClip>> retired_;  // replaced clips that may still be sounding
+};
+
+}  // namespace pd
