@@ -1,0 +1,384 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace pd {
+namespace {
+
+PrefsStore* g_current = nullptr;  // the open store `instance()` hands out
+bool g_warnedFallback = false;
+
+const char* kTypeInt = "int";
+const char* kTypeFloat = "float";
+const char* kTypeText = "text";
+
+// Runs one statement that returns no rows we need.
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a pragma and returns the text of its first row ("" when none).
+std::string pragmaText(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  std::string out;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      if (const auto* text = sqlite3_column_text(stmt, 0)) out = reinterpret_cast<const char*>(text);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+// Codes that mean the file itself is bad, as opposed to a disk, permission or locking problem that moving
+// the file aside would not mend (and would lose a good store over).
+bool isDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:  // our fixed statements only fail this way against a foreign table layout
+    case SQLITE_MISMATCH:
+    case SQLITE_SCHEMA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string utcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Moves the database and its journal files to a free timestamped name next to it; returns the new name.
+std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error) {
+  const std::string stamp = utcStamp();
+  std::filesystem::path target;
+  std::error_code ec;
+  for (int n = 0;; ++n) {
+    std::string name = file.stem().string() + "-damaged-" + stamp + (n ? "-" + std::to_string(n) : "") +
+                       file.extension().string();
+    target = file.parent_path() / name;
+    if (!std::filesystem::exists(target, ec)) break;
+  }
+  std::filesystem::rename(file, target, ec);
+  if (ec) {
+    error = "cannot move the damaged store aside: " + ec.message();
+    return {};
+  }
+  // A journal left beside a fresh file would be replayed into it; keep it with the damaged copy instead.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path side = file;
+    side += suffix;
+    if (std::filesystem::exists(side, ec)) {
+      std::filesystem::path sideTarget = target;
+      sideTarget += suffix;
+      std::filesystem::rename(side, sideTarget, ec);
+      if (ec) std::filesystem::remove(side, ec);
+    }
+  }
+  return target;
+}
+
+std::filesystem::path homeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+  close();
+  if (g_current == this) g_current = nullptr;
+}
+
+PrefsStore& PrefsStore::instance() {
+  if (g_current) return *g_current;
+  static PrefsStore fallback;
+  if (!g_warnedFallback) {
+    g_warnedFallback = true;
+    pd::log::warn("prefs: no store is open; saved values are kept in memory only and will be lost at exit");
+  }
+  return fallback;
+}
+
+std::filesystem::path PrefsStore::defaultDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are to be ignored, as the desktop conventions ask.
+  std::filesystem::path base = (xdg && *xdg == '/') ? std::filesystem::path(xdg) : homeDirectory() / ".local" / "share";
+  return base / "paradrop";
+}
+
+PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
+  close();
+  PrefsOpenResult result;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    result.error = "cannot create " + dir.string() + ": " + ec.message();
+    pd::log::error("prefs: {}; saved values are kept in memory only", result.error);
+    return result;
+  }
+  const std::filesystem::path file = dir / kFileName;
+  std::string error;
+  Attempt attempt = tryOpen(file, error);
+  if (attempt == Attempt::Damaged) {
+    std::string moveError;
+    result.movedAside = moveAside(file, moveError);
+    if (result.movedAside.empty()) {
+      result.error = error + "; " + moveError;
+      pd::log::error("prefs: store {} is damaged ({}) and {}; saved values are kept in memory only",
+                     file.string(), error, moveError);
+      return result;
+    }
+    pd::log::error("prefs: store {} was damaged ({}); moved it to {} and started a fresh store", file.string(),
+                   error, result.movedAside.string());
+    attempt = tryOpen(file, error);
+  }
+  if (attempt != Attempt::Ok) {
+    result.error = error;
+    pd::log::error("prefs: cannot open store {}: {}; saved values are kept in memory only", file.string(), error);
+    return result;
+  }
+  file_ = file;
+  g_current = this;
+  g_warnedFallback = false;
+  result.persistent = true;
+  pd::log::info("prefs: opened {} ({} keys)", file.string(), values_.size());
+  return result;
+}
+
+PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::string& error) {
+  closeDb();
+  auto fail = [&](int rc, const std::string& what) {
+    error = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    closeDb();
+    return isDamage(rc) ? Attempt::Damaged : Attempt::Failed;
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open");
+  sqlite3_extended_result_codes(db_, 1);
+  // A second copy of the game on the same profile may hold the write lock for a moment; wait briefly only,
+  // since this runs on the frame thread, and retry the next frame otherwise.
+  sqlite3_busy_timeout(db_, 20);
+
+  const std::string check = pragmaText(db_, "PRAGMA integrity_check", rc);
+  if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  if (check != "ok") {
+    error = "integrity check failed: " + check;
+    closeDb();
+    return Attempt::Damaged;
+  }
+
+  // Everything up to here only reads, so a damaged file is moved aside exactly as it was found.
+  const std::string hasTable =
+      pragmaText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc);
+  if (rc != SQLITE_OK) return fail(rc, "read");
+  std::unordered_map<std::string, Value> loaded;
+  sqlite3_stmt* select = nullptr;
+  if (hasTable != "0") {
+    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "read");
+  }
+  while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    const std::string type = typeText ? typeText : "";
+    const int storage = sqlite3_column_type(select, 2);
+    if (type == kTypeInt && storage == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(select, 2);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        loaded.emplace(std::move(key), static_cast<int>(v));
+        continue;
+      }
+    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+      loaded.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
+      continue;
+    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+      loaded.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());  // SQLite keeps NaN as NULL
+      continue;
+    } else if (type == kTypeText && storage == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+      loaded.emplace(std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
+      continue;
+    }
+    pd::log::warn("prefs: ignoring key '{}' with unreadable type '{}'", key, type);
+  }
+  if (select) {
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc, "read");
+  }
+
+  const std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", rc);
+  if (rc != SQLITE_OK) return fail(rc, "journal mode");
+  if (mode == "wal") {
+    rc = exec(db_, "PRAGMA synchronous=NORMAL");
+  } else {
+    // Filesystems without shared memory cannot do WAL; a rollback journal with full syncs is as safe.
+    pd::log::warn("prefs: write-ahead log unavailable (mode '{}'); using a rollback journal", mode);
+    rc = exec(db_, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=FULL");
+  }
+  if (rc != SQLITE_OK) return fail(rc, "sync mode");
+  exec(db_, "PRAGMA journal_size_limit=1048576");
+
+  rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+  if (rc != SQLITE_OK) return fail(rc, "create table");
+
+  rc = sqlite3_prepare_v2(db_,
+                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                          -1, &upsert_, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "prepare");
+
+  values_ = std::move(loaded);
+  pending_.clear();
+  deleteAll_ = false;
+  commitFailing_ = false;
+  return Attempt::Ok;
+}
+
+void PrefsStore::close() {
+  if (db_) {
+    commitFrame();
+    closeDb();
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+void PrefsStore::closeDb() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool PrefsStore::commitFrame() {
+  if (!hasPending()) return true;
+  if (!db_) {
+    // Memory only: the values are already in place and nothing will ever be written.
+    pending_.clear();
+    deleteAll_ = false;
+    return true;
+  }
+
+  int rc = exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && deleteAll_) rc = exec(db_, "DELETE FROM prefs");
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_stmt* stmt = it->second ? upsert_ : erase_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto& value = it->second) {
+      if (const int* i = std::get_if<int>(&*value)) {
+        sqlite3_bind_text(stmt, 2, kTypeInt, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, *i);
+      } else if (const float* f = std::get_if<float>(&*value)) {
+        sqlite3_bind_text(stmt, 2, kTypeFloat, -1, SQLITE_STATIC);
+        sqlite3_bind_double(stmt, 3, *f);
+      } else {
+        const std::string& s = std::get<std::string>(*value);
+        sqlite3_bind_text(stmt, 2, kTypeText, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      }
+    }
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+
+  if (rc != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    if (!commitFailing_) {
+      pd::log::error("prefs: could not save this frame's changes ({}); retrying every frame", message);
+    }
+    commitFailing_ = true;
+    return false;
+  }
+  if (commitFailing_) pd::log::info("prefs: saving works again");
+  commitFailing_ = false;
+  pending_.clear();
+  deleteAll_ = false;
+  return true;
+}
+
+std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+int PrefsStore::GetInt(const std::string& key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PrefsStore::GetString(const std::string& key, std::string def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : def;
+}
+
+void PrefsStore::set(const std::string& key, Value value) {
+  values_.insert_or_assign(key, value);
+  pending_.insert_or_assign(key, std::move(value));
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { set(key, value); }
+void PrefsStore::SetFloat(const std::string& key, float value) { set(key, value); }
+void PrefsStore::SetString(const std::string& key, std::string value) { set(key, std::move(value)); }
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  pending_.insert_or_assign(key, std::nullopt);
+}
+
+void PrefsStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  deleteAll_ = true;
+}
+
+}  // namespace pd

@@ -1,0 +1,267 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+#include "PrefsTestDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+
+namespace pd {
+namespace {
+
+using Value = PrefsStore::Value;
+
+bool logHas(const std::vector<std::string>& lines, const std::string& needle) {
+  for (const auto& l : lines) {
+    if (l.find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Counts the rows another connection sees, the way a second process would.
+int rowsOnDisk(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  int rows = -1;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    rows = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+class PrefsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override { pd::log::clearCaptured(); }
+  PrefsTestDir dir_;
+};
+
+struct TypedCase {
+  const char* name;
+  std::function<void(PrefsStore&)> write;
+  std::string key;
+  std::optional<Value> expect;
+};
+
+// Checks the typed getters against what a key should hold: its own type reads back, the others give defaults.
+void expectHolds(const PrefsStore& s, const TypedCase& c) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(s.get(c.key), c.expect);
+  EXPECT_EQ(s.HasKey(c.key), c.expect.has_value());
+  const Value v = c.expect.value_or(Value{});
+  const bool isInt = c.expect && std::holds_alternative<int>(v);
+  const bool isFloat = c.expect && std::holds_alternative<float>(v);
+  const bool isText = c.expect && std::holds_alternative<std::string>(v);
+  EXPECT_EQ(s.GetInt(c.key, -77), isInt ? std::get<int>(v) : -77);
+  EXPECT_EQ(s.GetFloat(c.key, 3.0f), isFloat ? std::get<float>(v) : 3.0f);
+  EXPECT_EQ(s.GetString(c.key, "dflt"), isText ? std::get<std::string>(v) : "dflt");
+}
+
+TEST_F(PrefsStoreTest, TypedValuesAndDefaultsSurviveReopen) {
+  const std::string tricky = std::string("'); DROP TABLE prefs; --\0\"x\"", 28);
+  const std::vector<TypedCase> cases = {
+      {"absent", [](PrefsStore&) {}, "never", std::nullopt},
+      {"int", [](PrefsStore& s) { s.SetInt("TotalCash", 15); }, "TotalCash", Value{15}},
+      {"int extremes", [](PrefsStore& s) { s.SetInt("min", INT32_MIN); }, "min", Value{INT32_MIN}},
+      {"float", [](PrefsStore& s) { s.SetFloat("SensAim", 0.1f); }, "SensAim", Value{0.1f}},
+      {"text", [](PrefsStore& s) { s.SetString("Tutorial", "NotDone"); }, "Tutorial", Value{std::string("NotDone")}},
+      {"empty text and key", [](PrefsStore& s) { s.SetString("", ""); }, "", Value{std::string()}},
+      {"hostile text", [&](PrefsStore& s) { s.SetString(tricky, tricky); }, tricky, Value{tricky}},
+      {"retyped", [](PrefsStore& s) { s.SetInt("skip", 1); s.SetString("skip", "1"); }, "skip",
+       Value{std::string("1")}},
+      {"deleted", [](PrefsStore& s) { s.SetInt("gone", 1); s.DeleteKey("gone"); }, "gone", std::nullopt},
+  };
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.open(dir_.path()));
+    for (const auto& c : cases) c.write(store);
+    for (const auto& c : cases) expectHolds(store, c);
+    EXPECT_TRUE(store.commitFrame());
+  }
+  PrefsStore store;
+  ASSERT_TRUE(store.open(dir_.path()));
+  for (const auto& c : cases) expectHolds(store, c);
+}
+
+TEST_F(PrefsStoreTest, NotANumberFloatSurvivesReopen) {
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.open(dir_.path()));
+    store.SetFloat("f", std::nanf(""));
+  }
+  PrefsStore store;
+  ASSERT_TRUE(store.open(dir_.path()));
+  EXPECT_TRUE(std::isnan(store.GetFloat("f", 1.0f)));
+}
+
+TEST_F(PrefsStoreTest, WritesReachTheDiskOnlyAtTheEndOfTheFrame) {
+  PrefsStore store;
+  ASSERT_TRUE(store.open(dir_.path()));
+  for (int i = 0; i < 50; ++i) store.SetInt("k" + std::to_string(i % 10), i);
+  EXPECT_TRUE(store.hasPending());
+  EXPECT_EQ(rowsOnDisk(store.file()), 0);
+  EXPECT_EQ(store.GetInt("k9"), 49);  // reads see the frame's own writes at once
+  ASSERT_TRUE(store.commitFrame());
+  EXPECT_FALSE(store.hasPending());
+  EXPECT_EQ(rowsOnDisk(store.file()), 10);
+
+  store.DeleteAll();
+  store.SetInt("after", 1);  // a write after the wipe in the same frame must survive it
+  EXPECT_EQ(rowsOnDisk(store.file()), 10);
+  ASSERT_TRUE(store.commitFrame());
+  EXPECT_EQ(rowsOnDisk(store.file()), 1);
+  store.close();
+  ASSERT_TRUE(store.open(dir_.path()));
+  EXPECT_FALSE(store.HasKey("k0"));
+  EXPECT_EQ(store.GetInt("after"), 1);
+}
+
+TEST_F(PrefsStoreTest, RefusedCommitKeepsTheFrameAndRetries) {
+  PrefsStore store;
+  ASSERT_TRUE(store.open(dir_.path()));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store.SetInt("TotalCash", 500);
+  EXPECT_FALSE(store.commitFrame());
+  EXPECT_FALSE(store.commitFrame());
+  const auto lines = pd::log::takeLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("could not save") != std::string::npos; }),
+            1);  // one line for the whole outage, not one per frame
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.commitFrame());
+  EXPECT_EQ(rowsOnDisk(store.file()), 1);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> spoil;
+};
+
+class PrefsDamaged : public PrefsStoreTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamaged, StoreIsMovedAsideAndAFreshOneUsed) {
+  const std::filesystem::path file = dir_.path() / PrefsStore::kFileName;
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.open(dir_.path()));
+    for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+  }
+  GetParam().spoil(file);
+  std::ifstream in(file, std::ios::binary);
+  const std::string spoiled((std::istreambuf_iterator<char>(in)), {});
+  pd::log::clearCaptured();
+
+  PrefsStore store;
+  const PrefsOpenResult r = store.open(dir_.path());
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_FALSE(store.HasKey("key1"));
+  ASSERT_FALSE(r.movedAside.empty());
+  EXPECT_NE(r.movedAside.filename().string().find("damaged-20"), std::string::npos);
+  std::ifstream kept(r.movedAside, std::ios::binary);
+  EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), {}) == spoiled);  // kept byte for byte
+  EXPECT_TRUE(logHas(pd::log::takeLines(), "moved it to " + r.movedAside.string()));
+
+  store.SetInt("fresh", 1);
+  store.close();
+  ASSERT_TRUE(store.open(dir_.path()));
+  EXPECT_EQ(store.GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsDamaged,
+    testing::Values(
+        Damage{"RandomBytes",
+               [](const std::filesystem::path& f) {
+                 std::filesystem::remove(f.string() + "-wal");
+                 std::mt19937 rng(7);
+                 std::ofstream out(f, std::ios::binary | std::ios::trunc);
+                 for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(rng()));
+               }},
+        Damage{"ValidHeaderThenGarbage",
+               [](const std::filesystem::path& f) {
+                 std::filesystem::resize_file(f, 100);
+                 std::ofstream out(f, std::ios::binary | std::ios::app);
+                 out << std::string(4000, '\x5a');
+               }},
+        Damage{"DamagedPage",
+               [](const std::filesystem::path& f) {
+                 // Past the header and schema pages, into the table's own pages.
+                 std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                 io.seekp(4096 * 3 + 40);
+                 io << std::string(600, '\xff');
+               }},
+        Damage{"ForeignTable", [](const std::filesystem::path& f) {
+                 std::filesystem::remove(f);
+                 sqlite3* db = nullptr;
+                 sqlite3_open(f.c_str(), &db);
+                 sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
+                 sqlite3_close(db);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, UnusableFolderLeavesAMemoryStoreAndSaysWhy) {
+  std::ofstream(dir_.path() / "file") << "x";
+  PrefsStore store;
+  const PrefsOpenResult r = store.open(dir_.path() / "file" / "profile");
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_TRUE(logHas(pd::log::takeLines(), "memory only"));
+  store.SetInt("a", 2);
+  EXPECT_TRUE(store.commitFrame());
+  EXPECT_EQ(store.GetInt("a"), 2);
+}
+
+TEST_F(PrefsStoreTest, InstanceIsTheOpenStoreElseAMemoryStoreWithOneWarning) {
+  PrefsStore::instance().SetInt("lost", 1);
+  PrefsStore::instance().commitFrame();
+  EXPECT_FALSE(PrefsStore::instance().persistent());
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.open(dir_.path()));
+    EXPECT_EQ(&PrefsStore::instance(), &store);
+    PrefsStore::instance().SetInt("kept", 1);
+  }
+  pd::log::clearCaptured();
+  EXPECT_FALSE(PrefsStore::instance().persistent());
+  EXPECT_FALSE(PrefsStore::instance().persistent());
+  const auto lines = pd::log::takeLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("no store is open") != std::string::npos; }),
+            1);
+  PrefsStore again;
+  ASSERT_TRUE(again.open(dir_.path()));
+  EXPECT_EQ(again.GetInt("kept"), 1);
+  EXPECT_FALSE(again.HasKey("lost"));
+}
+
+TEST(PrefsStoreLocation, FollowsTheDataHomeVariable) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) GTEST_SKIP() << "no home folder";
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  const std::filesystem::path fallback = std::filesystem::path(home) / ".local/share/paradrop";
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(PrefsStore::defaultDirectory(), std::filesystem::path("/srv/data/paradrop"));
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // relative values do not count
+  EXPECT_EQ(PrefsStore::defaultDirectory(), fallback);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(PrefsStore::defaultDirectory(), fallback);
+  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace pd
