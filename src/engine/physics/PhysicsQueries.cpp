@@ -1,0 +1,432 @@
+// The read-only side of PhysicsWorld: ray casts, sphere overlaps, capsule sweeps and static geometry.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace pd {
+
+namespace {
+
+/// A ray with a unit direction and its inverse, ready for slab tests.
+struct Ray {
+  glm::vec3 origin;
+  glm::vec3 dir;
+  glm::vec3 inv;
+};
+
+Ray makeRay(const glm::vec3& o, const glm::vec3& d) {
+  auto inv = [](float x) { return x == 0.0f ? 1e30f : 1.0f / x; };
+  return {o, d, glm::vec3(inv(d.x), inv(d.y), inv(d.z))};
+}
+
+/// Entry distance of a ray into a bounding box, if it enters before maxT.
+bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
+  const btVector3& lo = v.Mins();
+  const btVector3& hi = v.Maxs();
+  float t1 = (lo.x() - r.origin.x) * r.inv.x, t2 = (hi.x() - r.origin.x) * r.inv.x;
+  float tmin = std::min(t1, t2), tmax = std::max(t1, t2);
+  t1 = (lo.y() - r.origin.y) * r.inv.y;
+  t2 = (hi.y() - r.origin.y) * r.inv.y;
+  tmin = std::max(tmin, std::min(t1, t2));
+  tmax = std::min(tmax, std::max(t1, t2));
+  t1 = (lo.z() - r.origin.z) * r.inv.z;
+  t2 = (hi.z() - r.origin.z) * r.inv.z;
+  tmin = std::max(tmin, std::min(t1, t2));
+  tmax = std::min(tmax, std::max(t1, t2));
+  enter = std::max(tmin, 0.0f);
+  return enter <= std::min(tmax, maxT);
+}
+
+/// Ray against an origin-centred box; fails when the ray starts inside.
+bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxT, float& t, glm::vec3& n) {
+  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(o[i]) > h[i]) return false;
+      continue;
+    }
+    float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0.0f || tmin > maxT) return false;
+  t = tmin;
+  n = glm::vec3(0.0f);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  return true;
+}
+
+/// Ray against a sphere; fails when the ray starts inside.
+bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float maxT, float& t) {
+  const glm::vec3 m = o - c;
+  const float b = glm::dot(m, d);
+  const float cc = glm::dot(m, m) - r * r;
+  if (cc <= 0.0f || b > 0.0f) return false;
+  const float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = -b - std::sqrt(disc);
+  return t >= 0.0f && t <= maxT;
+}
+
+/// Ray against a Y-axis capsule centred on the origin; fails when the ray starts inside.
+bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, float maxT, float& t, glm::vec3& n) {
+  const glm::vec3 nearest(0.0f, std::clamp(o.y, -hs, hs), 0.0f);
+  if (glm::dot(o - nearest, o - nearest) <= r * r) return false;
+  float best = std::numeric_limits<float>::infinity();
+  glm::vec3 bestN(0.0f);
+  const float a = d.x * d.x + d.z * d.z;
+  if (a > 1e-12f) {
+    const float b = o.x * d.x + o.z * d.z;
+    const float c = o.x * o.x + o.z * o.z - r * r;
+    const float disc = b * b - a * c;
+    if (disc >= 0.0f) {
+      const float tc = (-b - std::sqrt(disc)) / a;
+      const float y = o.y + tc * d.y;
+      if (tc >= 0.0f && std::fabs(y) <= hs) {
+        best = tc;
+        bestN = glm::vec3(o.x + tc * d.x, 0.0f, o.z + tc * d.z) / r;
+      }
+    }
+  }
+  for (float cy : {-hs, hs}) {
+    float ts;
+    const glm::vec3 cc(0.0f, cy, 0.0f);
+    if (raySphere(o, d, cc, r, maxT, ts) && ts < best) {
+      best = ts;
+      bestN = (o + d * ts - cc) / r;
+    }
+  }
+  if (!(best <= maxT)) return false;
+  t = best;
+  n = bestN;
+  return true;
+}
+
+/// Closest hit on one collider, in world space.
+bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray, float maxT, float& t,
+                 glm::vec3& normal) {
+  const btTransform& xf = e.object->getWorldTransform();
+  const glm::vec3 p = toGlm(xf.getOrigin());
+  const glm::quat q = toGlm(xf.getRotation());
+  const glm::quat qi = glm::conjugate(q);
+  switch (e.shape.kind) {
+    case ShapeKind::Box: {
+      glm::vec3 n;
+      if (!rayBox(qi * (ray.origin - p), qi * ray.dir, e.halfExtents, maxT, t, n)) return false;
+      normal = q * n;
+      return true;
+    }
+    case ShapeKind::Sphere:
+      if (!raySphere(ray.origin, ray.dir, p, e.radius, maxT, t)) return false;
+      normal = glm::normalize(ray.origin + ray.dir * t - p);
+      return true;
+    case ShapeKind::Capsule: {
+      glm::vec3 n;
+      if (!rayCapsule(qi * (ray.origin - p), qi * ray.dir, e.radius, e.halfSegment, maxT, t, n)) return false;
+      normal = q * n;
+      return true;
+    }
+    case ShapeKind::Mesh:
+    case ShapeKind::Heightfield: {
+      const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + ray.dir * maxT);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      btTransform tf, tt;
+      tf.setIdentity();
+      tt.setIdentity();
+      tf.setOrigin(from);
+      tt.setOrigin(to);
+      world.rayTestSingle(tf, tt, e.object.get(), e.btShape.get(), xf, cb);
+      if (!cb.hasHit()) return false;
+      t = cb.m_closestHitFraction * maxT;
+      normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Sphere against one collider.
+bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::vec3& c, float r) {
+  const btTransform& xf = e.object->getWorldTransform();
+  const glm::vec3 p = toGlm(xf.getOrigin());
+  const glm::quat qi = glm::conjugate(toGlm(xf.getRotation()));
+  switch (e.shape.kind) {
+    case ShapeKind::Box: {
+      const glm::vec3 local = qi * (c - p);
+      const glm::vec3 nearest = glm::clamp(local, -e.halfExtents, e.halfExtents);
+      return glm::dot(local - nearest, local - nearest) <= r * r;
+    }
+    case ShapeKind::Sphere:
+      return glm::dot(c - p, c - p) <= (r + e.radius) * (r + e.radius);
+    case ShapeKind::Capsule: {
+      const glm::vec3 local = qi * (c - p);
+      const glm::vec3 nearest(0.0f, std::clamp(local.y, -e.halfSegment, e.halfSegment), 0.0f);
+      return glm::dot(local - nearest, local - nearest) <= (r + e.radius) * (r + e.radius);
+    }
+    case ShapeKind::Mesh:
+    case ShapeKind::Heightfield: {
+      btSphereShape sphere(r);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
+      struct Touch final : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+          if (cp.getDistance() <= 0) touched = true;
+          return 0;
+        }
+        bool touched = false;
+      } touch;
+      world.contactPairTest(&probe, e.object.get(), touch);
+      return touch.touched;
+    }
+  }
+  return false;
+}
+
+/// Closest blocking touch of a swept capsule, skipping surfaces it moves away from.
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world(w), filter(f), motion(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return world.visible(PhysicsWorld::Impl::indexOf(o), filter);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(motion) >= 0) return 1;  // already touching and moving away: not a block
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const PhysicsWorld::Impl& world;
+  const QueryFilter& filter;
+  btVector3 motion;
+};
+
+/// The deepest penetration of a probe into the world.
+struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
+  PenetrationCallback(const PhysicsWorld::Impl& w, const QueryFilter& f, const btCollisionObject* p)
+      : world(w), filter(f), probe(p) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return world.visible(PhysicsWorld::Impl::indexOf(o), filter);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar depth = -cp.getDistance();
+    if (depth > deepest) {
+      deepest = depth;
+      push = w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    }
+    return 0;
+  }
+  const PhysicsWorld::Impl& world;
+  const QueryFilter& filter;
+  const btCollisionObject* probe;
+  btScalar deepest = 0;
+  btVector3 push{0, 0, 0};
+};
+
+void addBox(std::vector<glm::vec3>& v, std::vector<uint32_t>& idx, const glm::vec3& c, const glm::quat& q,
+            const glm::vec3& h) {
+  const uint32_t base = uint32_t(v.size());
+  for (int i = 0; i < 8; ++i)
+    v.push_back(c + q * glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+  // Outward-facing (counter-clockwise seen from outside) faces of the 8 corners.
+  static const uint32_t faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  for (uint32_t f : faces) idx.push_back(base + f);
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHitInfo& out,
+                           const QueryFilter& filter) const {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;
+  const Ray ray = makeRay(origin, direction / len);
+  float best = std::isfinite(maxDistance) ? maxDistance : 1e30f;
+  int bestIndex = -1;
+  glm::vec3 bestNormal(0.0f);
+
+  struct Item {
+    const btDbvtNode* node;
+    float enter;
+  };
+  Item stack[128];
+  std::vector<Item> overflow;
+  for (const btDbvt& set : impl_->broadphase->m_sets) {
+    float enter;
+    if (!set.m_root || !rayEntersAabb(set.m_root->volume, ray, best, enter)) continue;
+    int depth = 0;
+    stack[depth++] = {set.m_root, enter};
+    while (depth > 0 || !overflow.empty()) {
+      Item item;
+      if (!overflow.empty()) {
+        item = overflow.back();
+        overflow.pop_back();
+      } else {
+        item = stack[--depth];
+      }
+      if (item.enter > best) continue;  // a closer hit was found since this node was queued
+      const btDbvtNode* node = item.node;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        const uint32_t index = Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!impl_->visible(index, filter)) continue;
+        float t;
+        glm::vec3 n;
+        if (rayCollider(*impl_->world, impl_->entries[index], ray, best, t, n) && t <= best) {
+          best = t;
+          bestIndex = int(index);
+          bestNormal = n;
+        }
+        continue;
+      }
+      // Visit the nearer child first so that its hit prunes the farther one.
+      float e0, e1;
+      const bool h0 = rayEntersAabb(node->childs[0]->volume, ray, best, e0);
+      const bool h1 = rayEntersAabb(node->childs[1]->volume, ray, best, e1);
+      Item push[2];
+      int n = 0;
+      if (h0 && h1) {
+        if (e0 <= e1) {
+          push[n++] = {node->childs[1], e1};
+          push[n++] = {node->childs[0], e0};
+        } else {
+          push[n++] = {node->childs[0], e0};
+          push[n++] = {node->childs[1], e1};
+        }
+      } else if (h0) {
+        push[n++] = {node->childs[0], e0};
+      } else if (h1) {
+        push[n++] = {node->childs[1], e1};
+      }
+      for (int i = 0; i < n; ++i) {
+        if (depth < int(std::size(stack)) && overflow.empty())
+          stack[depth++] = push[i];
+        else
+          overflow.push_back(push[i]);
+      }
+    }
+  }
+  if (bestIndex < 0) return false;
+  out.collider = impl_->idOf(uint32_t(bestIndex));
+  out.user = impl_->entries[bestIndex].user;
+  out.distance = best;
+  out.point = ray.origin + ray.dir * best;
+  out.normal = bestNormal;
+  return true;
+}
+
+void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<ColliderId>& out,
+                                 const QueryFilter& filter) const {
+  out.clear();
+  if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
+  std::vector<uint32_t> found;
+  struct Collect final : btBroadphaseAabbCallback {
+    explicit Collect(std::vector<uint32_t>& o) : list(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      list.push_back(Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+      return true;
+    }
+    std::vector<uint32_t>& list;
+  } collect(found);
+  impl_->broadphase->aabbTest(toBt(center - glm::vec3(radius)), toBt(center + glm::vec3(radius)), collect);
+  std::sort(found.begin(), found.end());
+  for (uint32_t index : found) {
+    if (!impl_->visible(index, filter)) continue;
+    if (sphereTouches(*impl_->world, impl_->entries[index], center, radius)) out.push_back(impl_->idOf(index));
+  }
+}
+
+bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float height, const glm::vec3& motion,
+                                SweepHitInfo& out, const QueryFilter& filter) const {
+  if (glm::dot(motion, motion) < 1e-12f) return false;
+  btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
+  const btTransform from(btQuaternion::getIdentity(), toBt(center));
+  const btTransform to(btQuaternion::getIdentity(), toBt(center + motion));
+  SweepCallback cb(*impl_, filter, from.getOrigin(), to.getOrigin());
+  impl_->world->convexSweepTest(&capsule, from, to, cb, 0.0f);
+  if (!cb.hasHit()) return false;
+  const uint32_t index = Impl::indexOf(cb.m_hitCollisionObject);
+  out.collider = impl_->idOf(index);
+  out.user = impl_->entries[index].user;
+  out.fraction = cb.m_closestHitFraction;
+  out.point = toGlm(cb.m_hitPointWorld);
+  out.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  return true;
+}
+
+glm::vec3 PhysicsWorld::depenetrateCapsule(const glm::vec3& center, float radius, float height,
+                                           const QueryFilter& filter, int iterations) const {
+  btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
+  btCollisionObject probe;
+  probe.setCollisionShape(&capsule);
+  glm::vec3 total(0.0f);
+  for (int i = 0; i < iterations; ++i) {
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center + total)));
+    PenetrationCallback cb(*impl_, filter, &probe);
+    impl_->world->contactTest(&probe, cb);
+    if (cb.deepest <= 1e-4f) break;
+    total += toGlm(cb.push) * float(cb.deepest + 1e-3f);
+  }
+  return total;
+}
+
+void PhysicsWorld::collectStaticTriangles(std::vector<glm::vec3>& vertices, std::vector<uint32_t>& indices,
+                                          uint32_t layerMask) const {
+  for (const ColliderEntry& e : impl_->entries) {
+    if (!e.alive || !e.enabled || e.isTrigger || e.hasBody || e.mobile) continue;
+    if (!(layerMask & (1u << e.layer))) continue;
+    const btTransform& xf = e.object->getWorldTransform();
+    const glm::vec3 p = toGlm(xf.getOrigin());
+    const glm::quat q = toGlm(xf.getRotation());
+    switch (e.shape.kind) {
+      case ShapeKind::Box:
+        addBox(vertices, indices, p, q, e.halfExtents);
+        break;
+      case ShapeKind::Sphere:
+      case ShapeKind::Capsule:
+        // Round shapes walk like their boxes for the navigation mesh.
+        addBox(vertices, indices, p, q, glm::vec3(e.radius, e.radius + e.halfSegment * (e.shape.kind == ShapeKind::Capsule), e.radius));
+        break;
+      case ShapeKind::Mesh: {
+        const uint32_t base = uint32_t(vertices.size());
+        const glm::quat oq = e.pose.rotation;
+        const glm::vec3 origin = e.pose.position + oq * e.offset;
+        for (const glm::vec3& v : e.shape.vertices) vertices.push_back(origin + oq * (v * e.pose.scale));
+        for (uint32_t i : e.shape.indices) indices.push_back(base + i);
+        break;
+      }
+      case ShapeKind::Heightfield: {
+        const ShapeDesc& s = e.shape;
+        const uint32_t base = uint32_t(vertices.size());
+        const glm::quat oq = e.pose.rotation;
+        const glm::vec3 origin = e.pose.position + oq * (s.center * e.pose.scale);
+        for (int r = 0; r < s.rows; ++r)
+          for (int c = 0; c < s.columns; ++c)
+            vertices.push_back(origin + oq * (glm::vec3(c * s.cellSize, s.heights[size_t(r) * s.columns + c],
+                                                         r * s.cellSize) * e.pose.scale));
+        for (int r = 0; r + 1 < s.rows; ++r)
+          for (int c = 0; c + 1 < s.columns; ++c) {
+            const uint32_t i0 = base + uint32_t(r * s.columns + c), i1 = i0 + 1, i2 = i0 + uint32_t(s.columns),
+                           i3 = i2 + 1;
+            for (uint32_t i : {i0, i2, i1, i1, i2, i3}) indices.push_back(i);
+          }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace pd

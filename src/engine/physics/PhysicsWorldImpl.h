@@ -1,0 +1,116 @@
+#pragma once
+// Private to the physics module: the Bullet objects behind a PhysicsWorld.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pd {
+
+inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// One slot of the collider table.
+struct ColliderEntry {
+  uint32_t generation = 1;
+  bool alive = false;
+  bool enabled = false;
+  bool inWorld = false;
+  bool mobile = false;
+  bool isTrigger = false;
+  bool hasBody = false;
+  int layer = 0;
+  uint64_t group = 0;
+  uint64_t user = 0;
+  ShapeDesc shape;
+  Pose pose;
+  glm::vec3 offset{0.0f};      // scaled shape centre (plus the heightfield's own offset) in object space
+  glm::vec3 halfExtents{0.5f}; // scaled box half extents
+  float radius = 0.5f;         // scaled sphere or capsule radius
+  float halfSegment = 0.5f;    // capsule: half length of the inner segment
+  BodyDesc body;
+  glm::vec3 preStepVelocity{0.0f};  // simulated bodies: velocity before the step, for impact reports
+  std::unique_ptr<btCollisionShape> btShape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
+  std::vector<uint32_t> ignored;              // slot indices of ignored partners
+
+  bool isDynamic() const { return hasBody && !body.isKinematic; }
+  btRigidBody* rigid() const { return hasBody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+/// A pair of touching colliders remembered between steps.
+struct TrackedPair {
+  uint64_t key = 0;  // lower slot index in the high half
+  ColliderId a{};
+  ColliderId b{};
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  glm::vec3 relativeVelocity{0.0f};
+  bool operator<(const TrackedPair& o) const { return key < o.key; }
+};
+
+inline uint64_t pairKey(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+struct PhysicsWorld::Impl {
+  explicit Impl(const PhysicsSettings& s);
+  ~Impl();
+
+  PhysicsSettings settings;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<ColliderEntry> entries;
+  std::vector<uint32_t> freeSlots;
+  size_t liveCount = 0;
+  uint32_t layerMatrix[kPhysicsLayerCount];
+  std::unordered_set<uint64_t> ignoredPairs;
+  std::vector<uint32_t> triggers;  // slot indices of enabled triggers
+  std::vector<TrackedPair> triggerPairs;
+  std::vector<TrackedPair> contactPairs;
+  std::vector<PhysicsEvent> events;
+  double accumulator = 0.0;
+  double time = 0.0;
+  mutable std::vector<const btDbvtNode*> stack;  // scratch for ray traversal
+
+  ColliderEntry* find(ColliderId id);
+  const ColliderEntry* find(ColliderId id) const;
+  ColliderId idOf(uint32_t index) const { return {index, entries[index].generation}; }
+  static uint32_t indexOf(const btCollisionObject* o) { return uint32_t(o->getUserIndex()); }
+
+  /// True if Bullet should make contacts between the two slots.
+  bool pairCollides(uint32_t a, uint32_t b) const;
+  /// True if a trigger pair between the two slots should be reported.
+  bool pairTriggers(uint32_t a, uint32_t b) const;
+  /// True if a query with this filter sees the slot.
+  bool visible(uint32_t index, const QueryFilter& f) const;
+
+  bool buildShape(ColliderEntry& e);
+  btTransform shapeTransform(const ColliderEntry& e) const;
+  void addToWorld(ColliderEntry& e);
+  void removeFromWorld(ColliderEntry& e);
+  void makeObject(ColliderEntry& e, uint32_t index);
+  void dropPairsOf(uint32_t index);
+  void emit(PhysicsEventKind kind, const TrackedPair& p);
+  /// Replaces a tracked pair list with a fresh one, queueing enters and exits for the difference.
+  void diffPairs(std::vector<TrackedPair>& tracked, std::vector<TrackedPair>& now, PhysicsEventKind enter,
+                 PhysicsEventKind exit);
+  void updateTriggers();
+  void updateContacts();
+  std::vector<uint32_t> candidates;  // scratch for trigger tracking
+  bool shapesTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+};
+
+}  // namespace pd
