@@ -1,4 +1,5 @@
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsCommitSystem.h"
 
 #include "engine/core/Log.h"
 #include "PrefsTestDir.h"
@@ -246,6 +247,18 @@ TEST_F(PrefsStoreTest, InstanceIsTheOpenStoreElseAMemoryStoreWithOneWarning) {
   ASSERT_TRUE(again.open(dir_.path()));
   EXPECT_EQ(again.GetInt("kept"), 1);
   EXPECT_FALSE(again.HasKey("lost"));
+}
+
+TEST_F(PrefsStoreTest, CommitSystemSavesAtFrameEndAndAtShutdown) {
+  PrefsStore store;
+  ASSERT_TRUE(store.open(dir_.path()));
+  auto system = std::make_unique<PrefsCommitSystem>();  // follows whichever store is open
+  store.SetInt("TotalLevels", 2);
+  system->endFrame();
+  EXPECT_EQ(rowsOnDisk(store.file()), 1);
+  store.SetInt("SelectedLevel", 1);
+  system.reset();
+  EXPECT_EQ(rowsOnDisk(store.file()), 2);
 }
 
 TEST(PrefsStoreLocation, FollowsTheDataHomeVariable) {
