@@ -1,0 +1,36 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace pd {
+
+/// Where a camera looks from and how: a perspective with a vertical field of view that zoom narrows.
+struct CameraView {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< the camera looks along its local -z with +y up
+  float fieldOfView = 60.0f;                    ///< vertical, in degrees
+  float zoom = 1.0f;                            ///< 2 halves the view angle's tangent (a 2x sight)
+  float nearPlane = 0.1f;
+  float farPlane = 500.0f;
+
+  /// The vertical field of view in degrees after zoom, kept within 1..170.
+  float effectiveFieldOfView() const;
+  /// World to camera.
+  glm::mat4 view() const;
+  /// Camera to clip space for a width / height ratio.
+  glm::mat4 projection(float aspect) const;
+  /// Unit vector the camera looks along.
+  glm::vec3 forward() const;
+};
+
+/// Six planes of a view volume, for dropping what the camera cannot see.
+struct Frustum {
+  glm::vec4 planes[6];
+  /// The volume of a view-projection matrix.
+  static Frustum fromMatrix(const glm::mat4& viewProjection);
+  /// Whether a sphere touches the volume.
+  bool intersectsSphere(const glm::vec3& centre, float radius) const;
+};
+
+}  // namespace pd

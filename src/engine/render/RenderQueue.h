@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Image.h"
+
+namespace pd {
+
+/// Per-instance data as the GPU reads it: the model matrix and the colour.
+struct InstanceData {
+  glm::mat4 model;
+  glm::vec4 color;
+};
+
+/// One instanced draw: a mesh with a texture over a run of instances.
+struct DrawBatch {
+  uint32_t mesh = 0;
+  ImagePtr texture;
+  bool translucent = false;
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+};
+
+/// The frame's 3-D draws, gathered in any order and turned into few instanced batches: what lies outside the
+/// view is dropped, opaque draws are grouped by mesh and texture, translucent ones follow far to near.
+class RenderQueue {
+ public:
+  /// Forgets the previous frame's draws.
+  void clear();
+  /// Queues one mesh (with the radius of its bounding sphere around its origin) drawn with a transform.
+  void add(uint32_t mesh, float meshRadius, const glm::mat4& model, const glm::vec4& color, ImagePtr texture = nullptr);
+  /// Culls against the view and builds instances() and batches(); eye is used to order translucent draws.
+  void build(const Frustum& frustum, const glm::vec3& eye);
+
+  /// Instances in batch order.
+  const std::vector<InstanceData>& instances() const { return instances_; }
+  /// The batches to draw, opaque first.
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  /// Draws queued this frame, before culling.
+  size_t queued() const { return items_.size(); }
+
+ private:
+  struct Item {
+    uint32_t mesh;
+    float radius;
+    glm::mat4 model;
+    glm::vec4 color;
+    ImagePtr texture;
+    float distance2 = 0.0f;
+  };
+  std::vector<Item> items_;
+  std::vector<uint32_t> order_;
+  std::vector<InstanceData> instances_;
+  std::vector<DrawBatch> batches_;
+};
+
+}  // namespace pd

@@ -1,0 +1,306 @@
+#include "engine/render/Renderer3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+namespace pd {
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  mat3 m = mat3(model);
+  // For rotation times scale, dividing by the squared axis scales gives the inverse-transpose.
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = iColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec4 albedo = vColor * texture(uTex, vUv);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float sky = 0.8 + 0.2 * n.y;
+  vec3 lit = albedo.rgb * (uAmbient * sky + uLightColor * diffuse);
+  float d = distance(vWorld, uEye);
+  float f = 0.0;
+  if (uFog.x > 0.5 && uFog.x < 1.5) {
+    f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+  } else if (uFog.x > 1.5) {
+    float x = uFog.w * d;
+    f = 1.0 - exp(-x * x);
+  }
+  fragColor = vec4(mix(lit, uFogColor, f), albedo.a);
+}
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 c;
+  if (dir.y >= 0.0) {
+    c = mix(uHorizon, uZenith, pow(dir.y, 0.6));
+  } else {
+    c = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+  }
+  float sun = max(dot(dir, uToLight), 0.0);
+  c += uLightColor * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+void setInstancePointers(size_t firstInstance) {
+  const GLsizei stride = sizeof(InstanceData);
+  const size_t base = firstInstance * sizeof(InstanceData);
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + i * 16));
+  }
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+}
+
+}  // namespace
+
+Renderer3D::~Renderer3D() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool Renderer3D::init(std::string& error) {
+  if (!meshProgram_.build(kMeshVs, kMeshFs, error)) return false;
+  if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &skyVao_);
+  meshProgram_.use();
+  glUniform1i(meshProgram_.uniform("uTex"), 0);
+  return true;
+}
+
+uint32_t Renderer3D::addMesh(const MeshData& data) {
+  Mesh m;
+  m.indexCount = GLsizei(data.indices.size());
+  m.radius = data.boundingRadius();
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex3D)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<const void*>(offsetof(Vertex3D, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3D),
+                        reinterpret_cast<const void*>(offsetof(Vertex3D, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<const void*>(offsetof(Vertex3D, uv)));
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint i = 3; i <= 7; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+  setInstancePointers(0);
+  glBindVertexArray(0);
+  uint32_t id = nextMesh_++;
+  meshes_[id] = m;
+  return id;
+}
+
+void Renderer3D::removeMesh(uint32_t id) {
+  auto it = meshes_.find(id);
+  if (it == meshes_.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  meshes_.erase(it);
+  for (auto p = primitives_.begin(); p != primitives_.end();) p = p->second == id ? primitives_.erase(p) : std::next(p);
+}
+
+uint32_t Renderer3D::primitiveMesh(PrimitiveKind kind, float capsuleHeight) {
+  int key = int(kind) << 16;
+  if (kind == PrimitiveKind::Capsule) {
+    capsuleHeight = std::isfinite(capsuleHeight) ? std::clamp(capsuleHeight, 1.0f, 50.0f) : 2.0f;
+    key |= int(std::lround(capsuleHeight * 20.0f));
+  }
+  if (auto it = primitives_.find(key); it != primitives_.end()) return it->second;
+  MeshData data = kind == PrimitiveKind::Capsule ? Primitives::capsule(float(key & 0xFFFF) / 20.0f)
+                                                 : Primitives::make(kind);
+  uint32_t id = addMesh(data);
+  primitives_[key] = id;
+  return id;
+}
+
+float Renderer3D::meshRadius(uint32_t id) const {
+  auto it = meshes_.find(id);
+  return it == meshes_.end() ? 0.0f : it->second.radius;
+}
+
+void Renderer3D::draw(uint32_t mesh, const glm::mat4& model, const glm::vec4& color, ImagePtr texture) {
+  auto it = meshes_.find(mesh);
+  if (it == meshes_.end()) return;
+  queue_.add(mesh, it->second.radius, model, color, std::move(texture));
+}
+
+void Renderer3D::renderEmpty(const Environment& env, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  queue_.clear();
+  stats_ = {};
+}
+
+void Renderer3D::render(const CameraView& camera, const Environment& env, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(env.fogColor.r, env.fogColor.g, env.fogColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+  glm::mat4 viewProj = camera.projection(aspect) * camera.view();
+  queue_.build(Frustum::fromMatrix(viewProj), camera.position);
+  stats_.queued = queue_.queued();
+  stats_.drawn = queue_.instances().size();
+  stats_.drawCalls = 0;
+
+  const auto& inst = queue_.instances();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = inst.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan last frame's
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), inst.data());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  drawBatches(false, viewProj, camera.position, env);
+
+  // The sky goes behind everything: drawn after the opaque scene at the far plane, so only open pixels pay for it.
+  glm::vec3 toLight = -glm::normalize(glm::length(env.lightDirection) > 0 ? env.lightDirection : glm::vec3(0, -1, 0));
+  skyProgram_.use();
+  glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(skyProgram_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(skyProgram_.uniform("uEye"), 1, glm::value_ptr(camera.position));
+  glUniform3fv(skyProgram_.uniform("uZenith"), 1, glm::value_ptr(env.skyZenith));
+  glUniform3fv(skyProgram_.uniform("uHorizon"), 1, glm::value_ptr(env.skyHorizon));
+  glUniform3fv(skyProgram_.uniform("uGround"), 1, glm::value_ptr(env.skyGround));
+  glUniform3fv(skyProgram_.uniform("uToLight"), 1, glm::value_ptr(toLight));
+  glm::vec3 sunColor = env.lightColor * env.lightIntensity;
+  glUniform3fv(skyProgram_.uniform("uLightColor"), 1, glm::value_ptr(sunColor));
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawBatches(true, viewProj, camera.position, env);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  queue_.clear();
+  textures_.collect();
+}
+
+void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye,
+                             const Environment& env) {
+  bool any = false;
+  for (const DrawBatch& b : queue_.batches()) any |= b.translucent == translucent;
+  if (!any) return;
+  meshProgram_.use();
+  glUniformMatrix4fv(meshProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glm::vec3 dir = glm::length(env.lightDirection) > 0 ? glm::normalize(env.lightDirection) : glm::vec3(0, -1, 0);
+  glUniform3fv(meshProgram_.uniform("uToLight"), 1, glm::value_ptr(-dir));
+  glm::vec3 light = env.lightColor * env.lightIntensity;
+  glUniform3fv(meshProgram_.uniform("uLightColor"), 1, glm::value_ptr(light));
+  glUniform3fv(meshProgram_.uniform("uAmbient"), 1, glm::value_ptr(env.ambientColor));
+  glUniform3fv(meshProgram_.uniform("uEye"), 1, glm::value_ptr(eye));
+  glUniform4f(meshProgram_.uniform("uFog"), float(int(env.fogMode)), env.fogStart, env.fogEnd, env.fogDensity);
+  glUniform3fv(meshProgram_.uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
+  glActiveTexture(GL_TEXTURE0);
+  GLuint boundTexture = 0;
+  for (const DrawBatch& b : queue_.batches()) {
+    if (b.translucent != translucent) continue;
+    auto it = meshes_.find(b.mesh);
+    if (it == meshes_.end()) continue;
+    GLuint tex = textures_.get(b.texture, GlTextureCache::Use::Surface);
+    if (tex != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      boundTexture = tex;
+    }
+    glBindVertexArray(it->second.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    setInstancePointers(b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+    ++stats_.drawCalls;
+  }
+}
+
+}  // namespace pd

@@ -1,0 +1,111 @@
+// Renders real frames through the GL back end (Mesa's software renderer in CI) and checks pixels.
+// Without a display the offscreen video driver is tried; where no GL context can be made the tests skip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Renderer3D.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+
+namespace pd {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+class GlRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    WindowOptions opt;
+    opt.width = kW;
+    opt.height = kH;
+    opt.hidden = true;
+    opt.resizable = false;
+    opt.vsync = false;
+    window_ = Window::open(opt, error);
+    if (!window_) GTEST_SKIP() << "no GL context: " << error;
+    ASSERT_TRUE(r3_.init(error)) << error;
+    ASSERT_TRUE(r2_.init(error)) << error;
+    size_ = window_->drawableSize();
+  }
+  glm::u8vec4 pixel(const std::vector<uint8_t>& px, int x, int y) const {  // y from the top
+    size_t i = (size_t(y) * size_t(size_.x) + size_t(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+  }
+
+  std::unique_ptr<Window> window_;
+  Renderer3D r3_;
+  Renderer2D r2_;
+  glm::ivec2 size_{0};
+};
+
+TEST_F(GlRender, DrawsLitMeshesOverTheSkyAndTheHudOnTop) {
+  Environment env;
+  env.fogMode = FogMode::None;
+  env.skyZenith = {0, 0, 1};
+  env.skyHorizon = {0, 0, 1};
+  env.skyGround = {0, 0, 1};
+  env.lightDirection = {0, 0, -1};  // straight into the screen: faces towards the camera get full light
+  env.lightColor = {1, 1, 1};
+  env.ambientColor = {0, 0, 0};
+  CameraView cam;
+  cam.position = {0, 0, 5};
+  uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
+  r3_.draw(box, glm::mat4(1.0f), {1, 0, 0, 1});
+  r3_.draw(box, glm::translate(glm::mat4(1.0f), {0, 0, 20}), {0, 1, 0, 1});  // behind the camera: culled
+  r3_.render(cam, env, size_.x, size_.y);
+  EXPECT_EQ(r3_.stats().queued, 2u);
+  EXPECT_EQ(r3_.stats().drawn, 1u);
+
+  Draw2D hud;
+  hud.fillRect({0, 0, 20, 10}, {1, 1, 1, 1});      // top-left corner of the canvas
+  hud.pushClip({kW - 20.0f, 0, 20, 20});
+  hud.fillRect({kW - 40.0f, 0, 40, 10}, {0, 1, 0, 1});  // only its right half survives the clip
+  hud.popClip();
+  r2_.render(hud, kW, kH, size_.x, size_.y, r3_.textures());
+  auto px = Screenshot::read(size_.x, size_.y);
+
+  glm::u8vec4 centre = pixel(px, size_.x / 2, size_.y / 2);
+  EXPECT_GT(centre.r, 240);
+  EXPECT_LT(centre.g, 10);
+  glm::u8vec4 sky = pixel(px, size_.x / 2, size_.y - 3);
+  EXPECT_GT(sky.b, 240);
+  EXPECT_LT(sky.r, 30);
+  EXPECT_EQ(pixel(px, 2, 2), glm::u8vec4(255, 255, 255, 255));  // rows come out top first
+  float sx = float(size_.x) / kW;
+  EXPECT_GT(pixel(px, int((kW - 10) * sx), 2).g, 240);
+  EXPECT_LT(pixel(px, int((kW - 30) * sx), 2).g, 100);  // clipped away: sky shows
+}
+
+TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
+  Environment env;
+  env.fogMode = FogMode::Linear;
+  env.fogStart = 10;
+  env.fogEnd = 30;
+  env.fogColor = {1, 1, 1};
+  env.lightColor = {0, 0, 0};
+  env.ambientColor = {1, 1, 1};
+  CameraView cam;
+  uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
+  auto centreAt = [&](float faceDistance) {  // a black box whose front face lies that far ahead
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), {0, 0, -1.5f * faceDistance});
+    r3_.draw(box, glm::scale(m, glm::vec3(faceDistance)), {0, 0, 0, 1});
+    r3_.render(cam, env, size_.x, size_.y);
+    return int(pixel(Screenshot::read(size_.x, size_.y), size_.x / 2, size_.y / 2).r);
+  };
+  EXPECT_LT(centreAt(5), 5);  // nearer than the fog start: untouched
+  EXPECT_NEAR(centreAt(20), 128, 12);  // half way through
+  EXPECT_GT(centreAt(60), 250);  // beyond the end: all fog
+  env.fogMode = FogMode::Exponential;
+  env.fogDensity = 0.05f;
+  EXPECT_NEAR(centreAt(20), 255 * (1 - std::exp(-1.0f)), 12);
+}
+
+}  // namespace
+}  // namespace pd

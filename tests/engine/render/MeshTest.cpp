@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderQueue.h"
+
+namespace pd {
+namespace {
+
+// Every triangle must wind counter-clockwise around its stored normal, or back-face culling eats it.
+void expectConsistentWinding(const MeshData& m, bool outward) {
+  ASSERT_FALSE(m.indices.empty());
+  ASSERT_EQ(m.indices.size() % 3, 0u);
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    const Vertex3D& a = m.vertices[m.indices[i]];
+    const Vertex3D& b = m.vertices[m.indices[i + 1]];
+    const Vertex3D& c = m.vertices[m.indices[i + 2]];
+    glm::vec3 n = glm::cross(b.pos - a.pos, c.pos - a.pos);
+    ASSERT_GT(glm::dot(n, a.normal), 0.0f) << "triangle " << i / 3;
+    ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
+    if (outward) {
+      ASSERT_GT(glm::dot(a.normal, a.pos + b.pos + c.pos), 0.0f) << "triangle " << i / 3 << " faces in";
+    }
+  }
+}
+
+TEST(Primitives, ClosedShapesFaceOutwardAndFitTheirBox) {
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    glm::vec3 extent;
+  };
+  const Case cases[] = {
+      {"box", Primitives::box(), {1, 1, 1}},
+      {"sphere", Primitives::sphere(), {1, 1, 1}},
+      {"cylinder", Primitives::cylinder(), {1, 1, 1}},
+      {"capsule", Primitives::capsule(2.0f), {1, 2, 1}},
+      {"short capsule", Primitives::capsule(0.2f), {1, 1, 1}},  // never shorter than a sphere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectConsistentWinding(c.mesh, true);
+    glm::vec3 lo, hi;
+    c.mesh.bounds(lo, hi);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.02f) << "axis " << k;
+      EXPECT_NEAR(hi[k] + lo[k], 0.0f, 0.15f) << "axis " << k;  // centred
+    }
+  }
+  EXPECT_EQ(Primitives::box().indices.size(), 36u);
+}
+
+TEST(Primitives, HeightfieldFollowsItsSamplesAndFacesUp) {
+  // 3 x 2 samples, 2 m cells, one raised corner.
+  std::vector<float> h{0, 0, 0, 0, 0, 4};
+  MeshData m = Primitives::heightfield(h, 3, 2, 2.0f);
+  EXPECT_EQ(m.indices.size(), 2u * 2u * 3u);
+  expectConsistentWinding(m, false);
+  for (const Vertex3D& v : m.vertices) EXPECT_GT(v.normal.y, 0.0f);
+  glm::vec3 lo, hi;
+  m.bounds(lo, hi);
+  EXPECT_EQ(lo, glm::vec3(-2, 0, -1));
+  EXPECT_EQ(hi, glm::vec3(2, 4, 1));
+
+  EXPECT_TRUE(Primitives::heightfield(h, 3, 3, 1.0f).indices.empty());  // fewer samples than the grid
+  EXPECT_TRUE(Primitives::heightfield(h, 1, 6, 1.0f).indices.empty());
+  EXPECT_TRUE(Primitives::heightfield(h, 3, 2, 0.0f).indices.empty());
+}
+
+TEST(Primitives, NamesReadBackInAnyCase) {
+  EXPECT_EQ(Primitives::parse("Capsule"), PrimitiveKind::Capsule);
+  EXPECT_EQ(Primitives::parse("BOX"), PrimitiveKind::Box);
+  EXPECT_EQ(Primitives::parse("cube"), std::nullopt);
+  for (PrimitiveKind k : {PrimitiveKind::Box, PrimitiveKind::Plane, PrimitiveKind::Cylinder})
+    EXPECT_EQ(Primitives::parse(Primitives::name(k)), k);
+}
+
+TEST(CameraView, ZoomNarrowsTheViewLikeASight) {
+  CameraView cam;
+  cam.fieldOfView = 60;
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 60.0f);
+  cam.zoom = 2;
+  EXPECT_NEAR(std::tan(glm::radians(cam.effectiveFieldOfView() / 2)), std::tan(glm::radians(30.0f)) / 2, 1e-5f);
+  cam.zoom = 0;  // nonsense zoom is ignored rather than dividing by zero
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 60.0f);
+  cam.fieldOfView = 500;
+  EXPECT_LE(cam.effectiveFieldOfView(), 170.0f);
+}
+
+class RenderQueueTest : public ::testing::Test {
+ protected:
+  RenderQueueTest() {
+    cam_.position = {0, 0, 0};  // looking down -z
+    frustum_ = Frustum::fromMatrix(cam_.projection(16.0f / 9.0f) * cam_.view());
+  }
+  static glm::mat4 at(float x, float y, float z, float scale = 1) {
+    return glm::scale(glm::translate(glm::mat4(1), {x, y, z}), glm::vec3(scale));
+  }
+  CameraView cam_;
+  Frustum frustum_;
+  RenderQueue q_;
+};
+
+TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTexture) {
+  auto bark = std::make_shared<Image>(2, 2, 4);
+  for (int i = 0; i < 5; ++i) {
+    q_.add(2, 1, at(float(i), 0, -10), {1, 0, 0, 1});
+    q_.add(1, 1, at(float(i), 1, -10), {0, 1, 0, 1});
+    q_.add(1, 1, at(float(i), 2, -10), {0, 0, 1, 1}, bark);
+  }
+  q_.build(frustum_, cam_.position);
+  ASSERT_EQ(q_.batches().size(), 3u);
+  EXPECT_EQ(q_.instances().size(), 15u);
+  uint32_t next = 0;
+  for (const DrawBatch& b : q_.batches()) {
+    EXPECT_EQ(b.firstInstance, next);
+    EXPECT_EQ(b.instanceCount, 5u);
+    next += b.instanceCount;
+  }
+  EXPECT_EQ(q_.batches()[0].mesh, 1u);
+  // Each instance keeps its own colour inside a batch.
+  EXPECT_EQ(q_.instances()[q_.batches()[2].firstInstance].color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(RenderQueueTest, DropsWhatTheCameraCannotSee) {
+  q_.add(1, 1, at(0, 0, -10), glm::vec4(1));        // ahead
+  q_.add(1, 1, at(0, 0, 10), glm::vec4(1));         // behind
+  q_.add(1, 1, at(0, 0, -1000), glm::vec4(1));      // past the far plane
+  q_.add(1, 1, at(40, 0, -10), glm::vec4(1));       // far off to the side
+  q_.add(1, 1, at(40, 0, -10, 60), glm::vec4(1));   // to the side, but big enough to reach into view
+  q_.add(1, 1, at(0, 0, -5), {1, 1, 1, 0});         // invisible
+  q_.build(frustum_, cam_.position);
+  EXPECT_EQ(q_.queued(), 5u);
+  EXPECT_EQ(q_.instances().size(), 2u);
+}
+
+TEST_F(RenderQueueTest, DrawsTranslucentLastFromFarToNear) {
+  q_.add(1, 1, at(0, 0, -5), {1, 1, 1, 0.5f});
+  q_.add(1, 1, at(0, 0, -20), {1, 1, 1, 0.5f});
+  q_.add(1, 1, at(0, 0, -10), {1, 1, 1, 1});
+  q_.build(frustum_, cam_.position);
+  ASSERT_EQ(q_.batches().size(), 2u);  // the two translucent ones still share a draw, in order
+  EXPECT_FALSE(q_.batches()[0].translucent);
+  EXPECT_TRUE(q_.batches()[1].translucent);
+  EXPECT_FLOAT_EQ(q_.instances()[1].model[3].z, -20.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, -5.0f);
+}
+
+}  // namespace
+}  // namespace pd
