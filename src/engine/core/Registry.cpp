@@ -1,0 +1,95 @@
+#include "engine/core/Registry.h"
+
+#include <map>
+
+namespace pd {
+namespace {
+std::map<std::string, std::unique_ptr<TypeInfo>>& table() {
+  static std::map<std::string, std::unique_ptr<TypeInfo>> t;
+  return t;
+}
+}  // namespace
+
+TypeInfo& Registry::add(const std::string& name) {
+  auto& slot = table()[name];
+  if (!slot) {
+    slot = std::make_unique<TypeInfo>();
+    slot->name = name;
+  }
+  return *slot;
+}
+
+const TypeInfo* Registry::find(const std::string& name) {
+  auto it = table().find(name);
+  return it == table().end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> Registry::all() {
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, t] : table()) out.push_back(t.get());
+  return out;
+}
+
+const FieldDesc* TypeInfo::field(const std::string& n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+const OpDesc* TypeInfo::op(const std::string& n) const {
+  for (auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+const StaticFieldDesc* TypeInfo::staticField(const std::string& n) const {
+  for (auto& f : staticFields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+bool TypeInfo::isBaseOf(const TypeInfo& other) const {
+  if (&other == this) return true;
+  // One detached prototype per type answers "is an `other` also one of these?".
+  // Kept until the process ends on purpose: they must outlive every static they touch.
+  static auto* prototypes = new std::map<const TypeInfo*, Component*>();
+  Component*& proto = (*prototypes)[&other];
+  if (!proto) proto = other.factory().release();
+  return isInstance(*proto);
+}
+
+std::unique_ptr<Component> TypeInfo::clone(const Component& source) const {
+  auto c = factory();
+  for (auto& f : fields) f.copy(source, *c);
+  return c;
+}
+
+std::string FieldContext::pointer() const {
+  std::string p;
+  for (auto& t : tokens_) {
+    p += '/';
+    for (char ch : t) {
+      if (ch == '~') p += "~0";
+      else if (ch == '/') p += "~1";
+      else p += ch;
+    }
+  }
+  return p;
+}
+
+namespace detail {
+std::string jsonTypeName(const json& j) {
+  std::string s = j.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+bool expect(bool ok, FieldContext& ctx, const char* what, const json& j) {
+  if (!ok) ctx.error(std::string("expected ") + what + ", got " + jsonTypeName(j));
+  return ok;
+}
+std::string pathOfObject(Object* o) {
+  if (auto* so = dynamic_cast<SceneObject*>(o)) return so->path();
+  if (auto* c = dynamic_cast<Component*>(o)) return c->object().path();
+  return {};
+}
+}  // namespace detail
+
+}  // namespace pd

@@ -1,0 +1,208 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+/// A field of a component type, reachable by name from scene files, copies and the driver.
+struct FieldDesc {
+  std::string name;
+  std::string kind;
+  std::function<bool(const json&, Component*, FieldContext&)> read;  // null target: validate only
+  std::function<json(const Component&)> write;
+  std::function<void(const Component&, Component&)> copy;
+  std::function<void(Component&, const RemapFn&)> remap;
+};
+
+/// An operation callable by name (messages, button bindings, delayed calls, the driver's `call`).
+struct OpDesc {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<Arg(Component&, const Arg&)> call;
+};
+
+/// A class-wide field (shared flags and counters), readable by the driver.
+struct StaticFieldDesc {
+  std::string name;
+  std::function<json()> write;
+  std::function<bool(const json&)> read;
+};
+
+/// Everything the engine knows about one component type.
+class TypeInfo {
+ public:
+  std::string name;
+  std::function<std::unique_ptr<Component>()> factory;
+  std::vector<FieldDesc> fields;
+  std::vector<OpDesc> ops;
+  std::vector<StaticFieldDesc> staticFields;
+  /// Tells whether a component is of this type or derives from it.
+  std::function<bool(const Component&)> isInstance;
+
+  const FieldDesc* field(const std::string& n) const;
+  const OpDesc* op(const std::string& n) const;
+  const StaticFieldDesc* staticField(const std::string& n) const;
+  /// Whether an instance of `other` is also one of this type (a prototype is made once to ask).
+  bool isBaseOf(const TypeInfo& other) const;
+  /// A new component of this type with every registered field copied from `source`.
+  std::unique_ptr<Component> clone(const Component& source) const;
+};
+
+/// Registers fields and operations of T, one short line each.
+template <class T>
+class Registrar {
+ public:
+  explicit Registrar(TypeInfo& info) : info_(info) {}
+
+  template <class F, class C>
+    requires std::is_base_of_v<C, T>
+  Registrar& field(const std::string& name, F C::*member) {
+    info_.fields.push_back(FieldDesc{
+        name, FieldTraits<F>::kind,
+        [member](const json& j, Component* c, FieldContext& ctx) {
+          return FieldTraits<F>::read(j, c ? &(static_cast<T*>(c)->*member) : nullptr, ctx);
+        },
+        [member](const Component& c) { return FieldTraits<F>::write(static_cast<const T&>(c).*member); },
+        [member](const Component& s, Component& d) {
+          static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
+        },
+        [member](Component& c, const RemapFn& fn) {
+          if constexpr (requires(F& f) { FieldTraits<F>::remap(f, fn); }) FieldTraits<F>::remap(static_cast<T&>(c).*member, fn);
+        }});
+    return *this;
+  }
+
+  template <class F>
+  Registrar& staticField(const std::string& name, F* variable) {
+    info_.staticFields.push_back(StaticFieldDesc{
+        name, [variable] { return FieldTraits<F>::write(*variable); },
+        [variable](const json& j) {
+          struct Quiet final : FieldContext {
+            bool validateOnly() const override { return false; }
+            bool resolve(const std::string&, const TypeInfo*, Ref<Object>&) override { return false; }
+          } ctx;
+          return FieldTraits<F>::read(j, variable, ctx);
+        }});
+    return *this;
+  }
+
+  template <class R, class C>
+    requires std::is_base_of_v<C, T>
+  Registrar& op(const std::string& name, R (C::*method)()) {
+    return addOp(name, ArgKind::None, [method](T& t, const Arg&) { return wrap([&] { return (t.*method)(); }); });
+  }
+  template <class R, class C, class A>
+    requires std::is_base_of_v<C, T>
+  Registrar& op(const std::string& name, R (C::*method)(A)) {
+    using P = std::decay_t<A>;
+    return addOp(name, kindOf<P>(), [method](T& t, const Arg& a) {
+      return wrap([&] { return (t.*method)(std::get<P>(a)); });
+    });
+  }
+
+  /// Inherits the fields and operations registered for a base component type.
+  template <class B>
+  Registrar& base() {
+    const TypeInfo& b = B::staticType();
+    info_.fields.insert(info_.fields.begin(), b.fields.begin(), b.fields.end());
+    info_.ops.insert(info_.ops.begin(), b.ops.begin(), b.ops.end());
+    return *this;
+  }
+
+ private:
+  template <class P>
+  static constexpr ArgKind kindOf() {
+    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
+    else {
+      static_assert(std::is_same_v<P, std::string>, "operations take nothing, bool, int, float or text");
+      return ArgKind::Text;
+    }
+  }
+  template <class Fn>
+  static Arg wrap(Fn&& fn) {
+    using R = decltype(fn());
+    if constexpr (std::is_void_v<R>) {
+      fn();
+      return Arg{};
+    } else if constexpr (std::is_same_v<R, bool> || std::is_same_v<R, int> || std::is_same_v<R, float> ||
+                         std::is_same_v<R, std::string>) {
+      return Arg{fn()};
+    } else if constexpr (std::is_convertible_v<R, int>) {
+      return Arg{int(fn())};
+    } else {
+      fn();
+      return Arg{};
+    }
+  }
+  Registrar& addOp(const std::string& name, ArgKind kind, std::function<Arg(T&, const Arg&)> fn) {
+    for (auto& o : info_.ops)
+      if (o.name == name) {
+        o = OpDesc{name, kind, [fn](Component& c, const Arg& a) { return fn(static_cast<T&>(c), a); }};
+        return *this;
+      }
+    info_.ops.push_back(OpDesc{name, kind, [fn](Component& c, const Arg& a) { return fn(static_cast<T&>(c), a); }});
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+/// The table of every registered component type, by name.
+class Registry {
+ public:
+  static const TypeInfo* find(const std::string& name);
+  static std::vector<const TypeInfo*> all();
+
+  template <class T>
+  static const TypeInfo& define(const char* name, void (*describe)(Registrar<T>&)) {
+    TypeInfo& info = add(name);
+    info.factory = [] { return std::unique_ptr<Component>(new T()); };
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    Registrar<T> r(info);
+    describe(r);
+    return info;
+  }
+
+ private:
+  static TypeInfo& add(const std::string& name);
+};
+
+/// Declares the registered-type plumbing inside a component class.
+#define PD_COMPONENT(T)                                               \
+ public:                                                              \
+  static const ::pd::TypeInfo& staticType();                          \
+  const ::pd::TypeInfo& type() const override { return staticType(); } \
+                                                                      \
+ private:
+
+/// Registers a component type; the body that follows names its fields and operations:
+///   PD_REGISTER(Door) { r.field("speed", &Door::speed).op("Open", &Door::Open); }
+#define PD_REGISTER(T)                                                                        \
+  static void pdDescribe_##T(::pd::Registrar<T>& r);                                          \
+  const ::pd::TypeInfo& T::staticType() {                                                     \
+    static const ::pd::TypeInfo& info = ::pd::Registry::define<T>(#T, &pdDescribe_##T);       \
+    return info;                                                                              \
+  }                                                                                           \
+  [[maybe_unused]] static const ::pd::TypeInfo& pdRegistered_##T = T::staticType();           \
+  static void pdDescribe_##T([[maybe_unused]] ::pd::Registrar<T>& r)
+
+template <class T>
+Ref<T> FieldTraits<Ref<T>>::resolveTo(Ref<Object> target) {
+  if constexpr (std::is_same_v<T, Object>) return target;
+  else if constexpr (std::is_base_of_v<SceneObject, T>) return target.template as<T>();
+  else {
+    auto* o = dynamic_cast<SceneObject*>(target.get());
+    return o ? Ref<T>(o->getComponent<T>()) : Ref<T>{};
+  }
+}
+
+}  // namespace pd

@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/SceneFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+class Engine;
+
+/// One entry of the scene list (content/scenes.json): build index, name and file.
+struct SceneEntry {
+  int index = -1;
+  std::string name;
+  std::filesystem::path file;
+};
+
+/// A background load: progress over several frames, then the switch.
+struct SceneLoadOperation {
+  float progress = 0;
+  bool isDone = false;
+  /// While false the load stops at 0.9 and waits.
+  bool allowSceneActivation = true;
+  std::vector<SceneError> errors;
+};
+
+/// The scene list and scene loading. A load replaces the current scene (persistent objects stay) at the
+/// start of the next frame; a file that fails validation leaves the current scene as it is.
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  /// Reads the scene list; errors are returned, the list stays as it was.
+  std::vector<SceneError> loadList(const std::filesystem::path& listFile);
+  void setList(std::vector<SceneEntry> list) { list_ = std::move(list); }
+  const std::vector<SceneEntry>& list() const { return list_; }
+  const SceneEntry* entry(int index) const;
+  const SceneEntry* entry(const std::string& name) const;
+
+  /// Requests a load by build index or name; false when there is no such scene.
+  bool load(int index);
+  bool load(const std::string& name);
+  /// Loads now (start-up, tests, the driver). Returns the errors; the current scene stays on failure.
+  std::vector<SceneError> loadNow(int index);
+  std::vector<SceneError> loadNow(const std::string& nameOrIndex);
+  /// Replaces the current scene by one given as text (tests, tools).
+  std::vector<SceneError> loadText(std::string_view bytes, const std::string& name, int index = -1);
+  /// Starts a background load; progress moves over the next frames.
+  std::shared_ptr<SceneLoadOperation> loadAsync(int index);
+  std::shared_ptr<SceneLoadOperation> loadAsync(const std::string& name);
+
+  int activeIndex() const { return activeIndex_; }
+  const std::string& activeName() const { return activeName_; }
+  /// Number of scene switches so far.
+  uint32_t serial() const { return serial_; }
+
+  /// Performs a pending switch and advances background loads (start of a frame).
+  void beginFrame();
+
+ private:
+  struct Async {
+    SceneEntry entry;
+    std::shared_ptr<SceneLoadOperation> op;
+    int stage = 0;
+    std::string bytes;
+    std::unique_ptr<SceneDesc> desc;
+  };
+  std::vector<SceneError> read(const SceneEntry& e, std::unique_ptr<SceneDesc>& out);
+  void activate(const SceneDesc& desc, int index, const std::string& name);
+  std::filesystem::path resolve(const std::filesystem::path& file) const;
+
+  Engine& engine_;
+  std::vector<SceneEntry> list_;
+  bool listLoaded_ = false;
+  std::optional<int> pending_;
+  std::vector<Async> async_;
+  int activeIndex_ = -1;
+  std::string activeName_;
+  uint32_t serial_ = 0;
+};
+
+}  // namespace pd
