@@ -1,0 +1,79 @@
+#include "engine/physics/Physics.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace pd {
+
+namespace {
+
+bool cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+          const QueryFilter& filter) {
+  PhysicsSystem* p = PhysicsSystem::current();
+  RayHitInfo info;
+  if (!p || !p->world().raycast(origin, direction, maxDistance, info, filter)) return false;
+  hit.collider = PhysicsSystem::colliderFromUser(info.user);
+  Collider* c = hit.collider.get();
+  hit.object = c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{};
+  hit.point = info.point;
+  hit.normal = info.normal;
+  hit.distance = info.distance;
+  return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask) {
+  QueryFilter f;
+  f.layerMask = layerMask;
+  return cast(origin, direction, maxDistance, hit, f);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, const SceneObject* ignore) {
+  QueryFilter f;
+  f.layerMask = layerMask;
+  if (ignore) f.excludeGroup = (uint64_t(ignore->handleId().generation) << 32) | ignore->handleId().index;
+  return cast(origin, direction, maxDistance, hit, f);
+}
+
+bool Physics::Linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, uint32_t layerMask) {
+  const float length = glm::length(b - a);
+  return length > 0.0f && Raycast(a, b - a, length, hit, layerMask);
+}
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask) {
+  std::vector<Ref<Collider>> out;
+  PhysicsSystem* p = PhysicsSystem::current();
+  if (!p) return out;
+  QueryFilter f;
+  f.layerMask = layerMask;
+  std::vector<ColliderId> ids;
+  p->world().overlapSphere(center, radius, ids, f);
+  out.reserve(ids.size());
+  for (ColliderId id : ids)
+    if (Ref<Collider> c = p->colliderOf(id)) out.push_back(c);
+  return out;
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (PhysicsSystem* p = PhysicsSystem::current(); p && a.inWorld() && b.inWorld())
+    p->world().ignoreCollision(a.id(), b.id(), ignore);
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (PhysicsSystem* p = PhysicsSystem::current()) p->world().setLayersCollide(layerA, layerB, !ignore);
+}
+
+uint32_t Physics::LayerMask(std::initializer_list<int> layers) {
+  uint32_t mask = 0;
+  for (int l : layers)
+    if (l >= 0 && l < kPhysicsLayerCount) mask |= 1u << l;
+  return mask;
+}
+
+}  // namespace pd

@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pd {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+/// The engine's physics: owns the PhysicsWorld, steps it on the engine's fixed step of scaled game time,
+/// keeps colliders and bodies in step with their objects both ways, and hands trigger and collision
+/// notifications to the components of both objects, through handles.
+class PhysicsSystem final : public System {
+ public:
+  /// A system with its own world; the world's step follows the engine's.
+  explicit PhysicsSystem(const PhysicsSettings& settings = {});
+  ~PhysicsSystem() override;
+
+  /// The physics of an engine, added to it on first use.
+  static PhysicsSystem& of(Engine& engine);
+  /// The current engine's physics, or nullptr when no engine runs.
+  static PhysicsSystem* current();
+
+  int order() const override { return -100; }
+  void fixedStep(double dt) override;
+
+  /// The simulation and its queries.
+  PhysicsWorld& world() { return world_; }
+  const PhysicsWorld& world() const { return world_; }
+  /// Pushes every moved object's pose into the world now (queries see them before the next step).
+  void syncTransforms();
+  /// The collider component behind a world id (empty if none).
+  Ref<Collider> colliderOf(ColliderId id) const;
+  /// The collider component named by an id's owner value.
+  static Ref<Collider> colliderFromUser(uint64_t user);
+
+  // Called by the components as they come and go.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+  /// Re-creates a collider after its shape fields changed.
+  void rebuildCollider(Collider& c);
+
+ private:
+  struct Slot {
+    Ref<Collider> collider;
+    glm::mat4 matrix{0.0f};  // the object's world matrix as last pushed or written back
+  };
+  Pose poseOf(const SceneObject& o) const;
+  void bindBody(Rigidbody& b);
+  void syncBodySettings(Rigidbody& b);
+  void writeBack(float dt);
+  void deliverEvents();
+
+  PhysicsWorld world_;
+  std::vector<Slot> slots_;            // by collider index
+  std::vector<Ref<Rigidbody>> bodies_;
+  bool delivering_ = false;
+};
+
+}  // namespace pd

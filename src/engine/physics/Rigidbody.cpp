@@ -1,0 +1,60 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace pd {
+
+PD_REGISTER(Rigidbody) {
+  r.field("mass", &Rigidbody::mass)
+      .field("drag", &Rigidbody::drag)
+      .field("angularDrag", &Rigidbody::angularDrag)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("freezeRotation", &Rigidbody::freezeRotation)
+      .field("velocity", &Rigidbody::velocity)
+      .op("SetDrag", &Rigidbody::setDrag)
+      .op("SetKinematic", &Rigidbody::setKinematic);
+}
+
+BodyDesc Rigidbody::bodyDesc() const {
+  BodyDesc b;
+  b.mass = mass;
+  b.drag = drag;
+  b.angularDrag = angularDrag;
+  b.useGravity = useGravity;
+  b.isKinematic = isKinematic;
+  b.freezeRotation = freezeRotation;
+  b.velocity = velocity;
+  return b;
+}
+
+void Rigidbody::setVelocity(const glm::vec3& v) {
+  velocity = v;
+  synced_.velocity = v;
+  if (auto* p = PhysicsSystem::current(); p && collider_)
+    if (Collider* c = collider_.get(); c && c->inWorld()) p->world().setVelocity(c->id(), v);
+}
+
+void Rigidbody::addImpulse(const glm::vec3& impulse) {
+  if (isKinematic) return;
+  if (auto* p = PhysicsSystem::current(); p && collider_)
+    if (Collider* c = collider_.get(); c && c->inWorld()) {
+      p->world().addImpulse(c->id(), impulse);
+      velocity = p->world().velocity(c->id());
+      synced_.velocity = velocity;
+      return;
+    }
+  setVelocity(velocity + impulse / std::max(mass, 1e-4f));
+}
+
+void Rigidbody::onEnabled() {
+  if (Engine::exists()) PhysicsSystem::of(Engine::current()).addBody(*this);
+}
+
+void Rigidbody::onDisabled() {
+  if (auto* p = PhysicsSystem::current()) p->removeBody(*this);
+}
+
+}  // namespace pd
