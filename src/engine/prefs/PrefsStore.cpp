@@ -132,6 +132,16 @@ std::filesystem::path PrefsStore::defaultDirectory() {
   return base / "paradrop";
 }
 
+std::error_code PrefsStore::removeFiles(const std::filesystem::path& dir) {
+  std::error_code first;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    std::filesystem::remove(dir / (std::string(kFileName) + suffix), ec);
+    if (ec && !first) first = ec;
+  }
+  return first;
+}
+
 PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
   close();
   PrefsOpenResult result;
@@ -190,7 +200,12 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
   const std::string check = pragmaText(db_, "PRAGMA integrity_check", rc);
   if (rc != SQLITE_OK) return fail(rc, "integrity check");
   if (check != "ok") {
-    error = "integrity check failed: " + check;
+    // The report can run to many lines; the first few say enough for one log line.
+    std::string summary = check.substr(0, 200);
+    for (char& c : summary) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    error = "integrity check failed: " + summary + (check.size() > summary.size() ? "..." : "");
     closeDb();
     return Attempt::Damaged;
   }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <variant>
 
@@ -76,6 +77,8 @@ class PrefsStore {
   static PrefsStore& instance();
   /// Where the store lives by default: `$XDG_DATA_HOME/paradrop/`, else `~/.local/share/paradrop/`.
   static std::filesystem::path defaultDirectory();
+  /// Deletes the store's files in `dir` to start a fresh profile; no store may have them open.
+  static std::error_code removeFiles(const std::filesystem::path& dir);
   /// The database file name inside the store's folder.
   static constexpr const char* kFileName = "prefs.db";
 

@@ -229,6 +229,11 @@ Settings::Loaded Settings::parse(std::string_view defaults, std::optional<std::s
     out.settings.defaults_ = std::move(std::get<json>(parsed));
   }
 
+  if (!out.errors.empty()) {
+    // Without a schema every user key would read as unknown; one clear error says more.
+    if (user || !sets.empty()) out.errors.push_back({"defaults", "", "user settings and --set values are not applied"});
+    return out;
+  }
   if (user) {
     const std::string source(userSource);
     auto userDoc = parseDocument(*user);
@@ -251,17 +256,19 @@ Settings::Loaded Settings::parse(std::string_view defaults, std::optional<std::s
 Settings::Loaded Settings::load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
                                 std::span<const std::string> sets) {
   const FileText defaults = readLimited(defaultsFile);
+  if (!defaults.error.empty()) {
+    Loaded out;
+    out.errors.push_back({"defaults", "", defaultsFile.string() + ": " + defaults.error});
+    out.errors.push_back({"defaults", "", "user settings and --set values are not applied"});
+    return out;
+  }
   const FileText user = readLimited(userFile);
   std::optional<std::string_view> userBytes;
   if (user.error.empty()) userBytes = user.bytes;
 
-  Loaded out = parse(defaults.error.empty() ? std::string_view(defaults.bytes) : std::string_view("{}"), userBytes,
-                     sets, userFile.string());
+  Loaded out = parse(defaults.bytes, userBytes, sets, userFile.string());
   if (!user.error.empty() && !user.missing) {
     out.errors.insert(out.errors.begin(), {userFile.string(), "", user.error + "; the whole file is ignored"});
-  }
-  if (!defaults.error.empty()) {
-    out.errors.insert(out.errors.begin(), {"defaults", "", defaultsFile.string() + ": " + defaults.error});
   }
   return out;
 }

@@ -124,6 +124,11 @@ TEST_F(PrefsStoreTest, WritesReachTheDiskOnlyAtTheEndOfTheFrame) {
   ASSERT_TRUE(store.open(dir_.path()));
   EXPECT_FALSE(store.HasKey("k0"));
   EXPECT_EQ(store.GetInt("after"), 1);
+
+  store.close();
+  EXPECT_FALSE(PrefsStore::removeFiles(dir_.path()));  // a fresh profile
+  ASSERT_TRUE(store.open(dir_.path()));
+  EXPECT_FALSE(store.HasKey("after"));
 }
 
 TEST_F(PrefsStoreTest, RefusedCommitKeepsTheFrameAndRetries) {

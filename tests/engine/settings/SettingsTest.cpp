@@ -126,9 +126,12 @@ TEST(Settings, GettersFallBackOnAbsentOrMistypedValues) {
 
 TEST(Settings, BrokenDefaultsAreReportedAndEverythingFallsBack) {
   const auto loaded = Settings::parse("{\"a\": ", R"({"a": 1})", sets({"a=2"}));
-  ASSERT_FALSE(loaded.errors.empty());
+  ASSERT_EQ(loaded.errors.size(), 2u);  // the parse error and the note, not an "unknown key" per user value
   EXPECT_EQ(loaded.errors.front().source, "defaults");
   EXPECT_EQ(loaded.settings.getInt("a", -1), -1);
+  const auto missing = Settings::load("/nonexistent/defaults.json", "/nonexistent/user.json", {});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.errors.front().reason.find("/nonexistent/defaults.json"), std::string::npos);
 }
 
 class SettingsFiles : public testing::Test {
