@@ -380,7 +380,7 @@ int PhysicsWorld::advance(float seconds) {
   const double dt = impl_->settings.fixedStep;
   impl_->accumulator += seconds;
   int steps = 0;
-  while (impl_->accumulator + 1e-9 >= dt) {
+  while (impl_->accumulator + dt * 1e-4 >= dt) {  // float seconds must not lose a step to rounding
     if (steps == impl_->settings.maxStepsPerAdvance) {
       impl_->accumulator = 0.0;  // a stall: drop the backlog rather than spiral
       break;
