@@ -92,10 +92,10 @@ VoiceId AudioWorld::play(const std::string& clipName, const SoundParams& params,
   return id;
 }
 
-void AudioWorld::stop(VoiceId voice, const std::string& source) {
+void AudioWorld::stop(VoiceId voice, const std::string& source, bool recordIt) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  record(PlayRecord::Kind::Stop, it->second.clip->name, it->second.params.volume, source);
+  if (recordIt) record(PlayRecord::Kind::Stop, it->second.clip->name, it->second.params.volume, source);
   voices_.erase(it);
   send({MixerCommand::Kind::Stop, voice});
 }

@@ -37,8 +37,8 @@ class AudioWorld {
 
   /// Starts `clip`; 0 when the clip is missing. `source` names who played it in the record.
   VoiceId play(const std::string& clip, const SoundParams& params, PlayRecord::Kind kind, const std::string& source);
-  /// Stops a sound; nothing happens when it has already ended.
-  void stop(VoiceId voice, const std::string& source = {});
+  /// Stops a sound (recorded unless told otherwise); nothing happens when it has already ended.
+  void stop(VoiceId voice, const std::string& source = {}, bool record = true);
   /// Stops every sound.
   void stopAll();
   /// Changes a playing sound's volume, pitch, loop or placement; takes effect at the end of the frame.
