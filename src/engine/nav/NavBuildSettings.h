@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 namespace pd {
 
 /// How the voxels are grouped into regions before they are traced into polygons.
@@ -24,6 +26,9 @@ struct NavBuildSettings {
   float detailSampleDist = 6.0f;    ///< height detail sampling distance, in cells (< 0.9 turns it off)
   float detailSampleMaxError = 1.0f;  ///< height detail error, in cell heights
   int tileSize = 0;                 ///< cells per tile side; 0 builds one tile for the whole level
+  bool clipToBounds = false;        ///< build only inside boundsMin..boundsMax
+  glm::vec3 boundsMin{0.0f};        ///< lower corner of the clip box
+  glm::vec3 boundsMax{0.0f};        ///< upper corner of the clip box
   int buildThreads = 0;             ///< worker threads for tiled builds; 0 picks from the hardware
 };
 

@@ -126,6 +126,11 @@ std::uint64_t NavGeometry::hash(const NavBuildSettings& s) const {
   h.pod(static_cast<int>(s.partition));
   h.pod(s.vertsPerPoly);
   h.pod(s.tileSize);
+  h.pod(s.clipToBounds);
+  if (s.clipToBounds) {
+    h.pod(s.boundsMin);
+    h.pod(s.boundsMax);
+  }
   const std::size_t counts[] = {vertices_.size(), indices_.size(), areas_.size()};
   h.bytes(counts, sizeof counts);
   h.bytes(vertices_.data(), vertices_.size() * sizeof(float));

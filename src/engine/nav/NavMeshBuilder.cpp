@@ -266,6 +266,16 @@ NavBuildResult NavMeshBuilder::build(const NavGeometry& geometry, const NavBuild
   const glm::vec3 gmin = geometry.boundsMin(), gmax = geometry.boundsMax();
   bmin[0] = gmin.x; bmin[1] = gmin.y; bmin[2] = gmin.z;
   bmax[0] = gmax.x; bmax[1] = gmax.y; bmax[2] = gmax.z;
+  if (s.clipToBounds) {
+    for (int a = 0; a < 3; ++a) {
+      bmin[a] = std::max(bmin[a], s.boundsMin[a]);
+      bmax[a] = std::min(bmax[a], s.boundsMax[a]);
+    }
+    if (bmin[0] >= bmax[0] || bmin[1] > bmax[1] || bmin[2] >= bmax[2]) {
+      result.error = "the navigation bounds hold none of the geometry";
+      return result;
+    }
+  }
   int gridW = 0, gridH = 0;
   rcCalcGridSize(bmin, bmax, s.cellSize, &gridW, &gridH);
   gridW = std::max(gridW, 1);

@@ -1,0 +1,166 @@
+#include "engine/nav/NavSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pd {
+
+NavSystem::NavSystem(Options options) : options_(std::move(options)) {}
+
+NavSystem::~NavSystem() = default;
+
+NavSystem* NavSystem::current() {
+  return Engine::exists() ? Engine::current().system<NavSystem>() : nullptr;
+}
+
+NavSystem::GeometrySource NavSystem::physicsSource(const PhysicsWorld& world) {
+  return [&world](NavGeometry& out, std::uint32_t layerMask, std::uint8_t area) {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    world.collectStaticTriangles(vertices, indices, layerMask);
+    const std::vector<int> signedIndices(indices.begin(), indices.end());
+    out.addMesh(vertices, signedIndices, glm::mat4(1.0f), area);
+  };
+}
+
+bool NavSystem::build(const NavMeshSurface* surface) {
+  if (!source_) {
+    log::warn("navigation: no geometry source, the scene gets no navigation mesh");
+    return false;
+  }
+  const NavBuildSettings settings = surface ? surface->settings() : NavBuildSettings{};
+  const std::uint32_t layers = surface ? static_cast<std::uint32_t>(surface->layerMask) : 0xffffffffu;
+  const int area = surface ? surface->defaultArea : NavArea::Walkable;
+  NavGeometry geometry;
+  source_(geometry, layers, static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)));
+
+  const std::uint64_t key = geometry.hash(settings);
+  NavBuildResult result;
+  if (!options_.bakedDir.empty()) {
+    result.mesh = NavMeshData::load(options_.bakedDir / NavMeshBuilder::cacheFileName(key), key);
+    result.fromCache = result.mesh != nullptr;
+  }
+  if (!result.mesh) {
+    result = options_.cacheDir.empty() ? NavMeshBuilder::build(geometry, settings)
+                                       : NavMeshBuilder::buildCached(geometry, settings, options_.cacheDir);
+  }
+  if (!result.mesh) {
+    log::error("navigation: {}", result.error);
+    lastBuild_ = std::move(result);
+    return false;
+  }
+  if (!result.error.empty()) log::warn("navigation: {}", result.error);
+  log::debug("navigation: mesh of {} polygons {} in {:.1f} ms", result.mesh->polygonCount(),
+             result.fromCache ? "loaded" : "built", result.milliseconds);
+  lastBuild_ = result;
+  setMesh(result.mesh);
+  return true;
+}
+
+void NavSystem::setMesh(std::shared_ptr<NavMeshData> mesh) {
+  if (!mesh) {
+    for (auto& [ref, id] : bySlot_) {
+      if (NavMeshAgent* a = ref.get()) {
+        a->left();
+        pending_.push_back(ref);
+      }
+    }
+    bySlot_.clear();
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    return;
+  }
+  mesh_ = std::move(mesh);
+  query_ = std::make_unique<NavQuery>(mesh_);
+  if (crowd_) {
+    crowd_->setMesh(mesh_);
+  } else {
+    crowd_ = std::make_unique<NavCrowd>(mesh_, options_.crowdCapacity);
+  }
+  admitPending();
+}
+
+Ref<NavMeshAgent> NavSystem::agentAt(NavAgentId id) const {
+  if (id.index >= bySlot_.size() || !(bySlot_[id.index].second == id)) return {};
+  return bySlot_[id.index].first;
+}
+
+void NavSystem::addAgent(NavMeshAgent& agent) {
+  if (agent.id_.assigned() && crowd_ && crowd_->contains(agent.id_)) return;
+  const Ref<NavMeshAgent> ref(agent);
+  if (!crowd_) {
+    if (std::find(pending_.begin(), pending_.end(), ref) == pending_.end()) pending_.push_back(ref);
+    return;
+  }
+  const glm::vec3 feet = agent.object().position() - glm::vec3(0.0f, agent.baseOffset, 0.0f);
+  const NavAgentId id = crowd_->add(feet, agent.crowdParams());
+  if (bySlot_.size() <= id.index) bySlot_.resize(id.index + 1);
+  bySlot_[id.index] = {ref, id};
+  agent.joined(*crowd_, id);
+}
+
+void NavSystem::removeAgent(NavMeshAgent& agent) {
+  const Ref<NavMeshAgent> ref(agent);
+  std::erase(pending_, ref);
+  const NavAgentId id = agent.id_;
+  if (crowd_ && id.assigned() && crowd_->contains(id)) {
+    crowd_->remove(id);
+    bySlot_[id.index] = {};
+  }
+  agent.left();
+}
+
+void NavSystem::admitPending() {
+  if (!crowd_ || pending_.empty()) return;
+  std::vector<Ref<NavMeshAgent>> waiting;
+  waiting.swap(pending_);
+  for (const Ref<NavMeshAgent>& ref : waiting) {
+    if (NavMeshAgent* a = ref.get(); a && a->isActiveAndEnabled()) addAgent(*a);
+  }
+}
+
+void NavSystem::afterFrame() {
+  if (!crowd_) return;
+  admitPending();
+  for (auto& [ref, id] : bySlot_) {
+    if (!id.assigned()) continue;
+    NavMeshAgent* a = ref.get();
+    if (!a) {  // destroyed without being disabled first
+      crowd_->remove(id);
+      ref = {};
+      id = {};
+      continue;
+    }
+    a->pushSettings(*crowd_);
+  }
+  const float dt = static_cast<float>(Engine::current().clocks().deltaTime);
+  crowd_->update(dt);
+  for (auto& [ref, id] : bySlot_) {
+    if (NavMeshAgent* a = ref.get(); a && id.assigned()) a->pullState(*crowd_, dt);
+  }
+}
+
+void NavSystem::sceneUnloading() {
+  // Agents that outlive the scene (persistent objects) wait for the next scene's mesh.
+  setMesh(nullptr);
+  lastBuild_ = {};
+}
+
+void NavSystem::sceneLoaded() {
+  const std::vector<NavMeshSurface*> surfaces = Engine::current().world().findComponents<NavMeshSurface>();
+  if (surfaces.size() > 1) log::warn("navigation: {} surfaces in the scene, the first is built", surfaces.size());
+  if (!surfaces.empty()) {
+    build(surfaces.front());
+  } else if (!pending_.empty()) {
+    // Agents but no authored surface: walk on all static geometry with the default settings.
+    build(nullptr);
+  }
+}
+
+}  // namespace pd
