@@ -17,7 +17,9 @@ float CameraView::effectiveFieldOfView() const {
 
 glm::mat4 CameraView::view() const {
   glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
-  return glm::inverse(world);
+  // Scene objects look along +z with +x on their right; GL's eye looks along -z. Mirroring z keeps
+  // the object's right on the screen's right (the renderer flips its front-face winding to match).
+  return glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
 }
 
 glm::mat4 CameraView::projection(float aspect) const {
@@ -26,7 +28,7 @@ glm::mat4 CameraView::projection(float aspect) const {
   return glm::perspective(glm::radians(effectiveFieldOfView()), aspect > 0.0f ? aspect : 1.0f, n, f);
 }
 
-glm::vec3 CameraView::forward() const { return glm::normalize(rotation) * glm::vec3(0, 0, -1); }
+glm::vec3 CameraView::forward() const { return glm::normalize(rotation) * glm::vec3(0, 0, 1); }
 
 Frustum Frustum::fromMatrix(const glm::mat4& m) {
   Frustum f;

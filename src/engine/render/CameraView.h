@@ -8,7 +8,7 @@ namespace pd {
 /// Where a camera looks from and how: a perspective with a vertical field of view that zoom narrows.
 struct CameraView {
   glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< the camera looks along its local -z with +y up
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< like every scene object: looks along its +z, +x to the right, +y up
   float fieldOfView = 60.0f;                    ///< vertical, in degrees
   float zoom = 1.0f;                            ///< 2 halves the view angle's tangent (a 2x sight)
   float nearPlane = 0.1f;
@@ -16,7 +16,7 @@ struct CameraView {
 
   /// The vertical field of view in degrees after zoom, kept within 1..170.
   float effectiveFieldOfView() const;
-  /// World to camera.
+  /// World to GL eye space (which looks along -z, so the world is mirrored in z on the way).
   glm::mat4 view() const;
   /// Camera to clip space for a width / height ratio.
   glm::mat4 projection(float aspect) const;

@@ -240,6 +240,7 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors z (see CameraView::view)
   glDisable(GL_BLEND);
   drawBatches(false, viewProj, camera.position, env);
 
@@ -256,14 +257,17 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   glm::vec3 sunColor = env.lightColor * env.lightIntensity;
   glUniform3fv(skyProgram_.uniform("uLightColor"), 1, glm::value_ptr(sunColor));
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   drawBatches(true, viewProj, camera.position, env);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
   queue_.clear();
   textures_.collect();

@@ -51,14 +51,14 @@ TEST_F(GlRender, DrawsLitMeshesOverTheSkyAndTheHudOnTop) {
   env.skyZenith = {0, 0, 1};
   env.skyHorizon = {0, 0, 1};
   env.skyGround = {0, 0, 1};
-  env.lightDirection = {0, 0, -1};  // straight into the screen: faces towards the camera get full light
+  env.lightDirection = {0, 0, 1};  // straight into the screen: faces towards the camera get full light
   env.lightColor = {1, 1, 1};
   env.ambientColor = {0, 0, 0};
   CameraView cam;
-  cam.position = {0, 0, 5};
+  cam.position = {0, 0, -5};  // looking along +z at the origin
   uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
   r3_.draw(box, glm::mat4(1.0f), {1, 0, 0, 1});
-  r3_.draw(box, glm::translate(glm::mat4(1.0f), {0, 0, 20}), {0, 1, 0, 1});  // behind the camera: culled
+  r3_.draw(box, glm::translate(glm::mat4(1.0f), {0, 0, -20}), {0, 1, 0, 1});  // behind the camera: culled
   r3_.render(cam, env, size_.x, size_.y);
   EXPECT_EQ(r3_.stats().queued, 2u);
   EXPECT_EQ(r3_.stats().drawn, 1u);
@@ -94,7 +94,7 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
   CameraView cam;
   uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
   auto centreAt = [&](float faceDistance) {  // a black box whose front face lies that far ahead
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), {0, 0, -1.5f * faceDistance});
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), {0, 0, 1.5f * faceDistance});
     r3_.draw(box, glm::scale(m, glm::vec3(faceDistance)), {0, 0, 0, 1});
     r3_.render(cam, env, size_.x, size_.y);
     return int(pixel(Screenshot::read(size_.x, size_.y), size_.x / 2, size_.y / 2).r);

@@ -93,7 +93,7 @@ TEST(CameraView, ZoomNarrowsTheViewLikeASight) {
 class RenderQueueTest : public ::testing::Test {
  protected:
   RenderQueueTest() {
-    cam_.position = {0, 0, 0};  // looking down -z
+    cam_.position = {0, 0, 0};  // looking along +z
     frustum_ = Frustum::fromMatrix(cam_.projection(16.0f / 9.0f) * cam_.view());
   }
   static glm::mat4 at(float x, float y, float z, float scale = 1) {
@@ -107,9 +107,9 @@ class RenderQueueTest : public ::testing::Test {
 TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTexture) {
   auto bark = std::make_shared<Image>(2, 2, 4);
   for (int i = 0; i < 5; ++i) {
-    q_.add(2, 1, at(float(i), 0, -10), {1, 0, 0, 1});
-    q_.add(1, 1, at(float(i), 1, -10), {0, 1, 0, 1});
-    q_.add(1, 1, at(float(i), 2, -10), {0, 0, 1, 1}, bark);
+    q_.add(2, 1, at(float(i), 0, 10), {1, 0, 0, 1});
+    q_.add(1, 1, at(float(i), 1, 10), {0, 1, 0, 1});
+    q_.add(1, 1, at(float(i), 2, 10), {0, 0, 1, 1}, bark);
   }
   q_.build(frustum_, cam_.position);
   ASSERT_EQ(q_.batches().size(), 3u);
@@ -126,27 +126,27 @@ TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTexture) {
 }
 
 TEST_F(RenderQueueTest, DropsWhatTheCameraCannotSee) {
-  q_.add(1, 1, at(0, 0, -10), glm::vec4(1));        // ahead
-  q_.add(1, 1, at(0, 0, 10), glm::vec4(1));         // behind
-  q_.add(1, 1, at(0, 0, -1000), glm::vec4(1));      // past the far plane
-  q_.add(1, 1, at(40, 0, -10), glm::vec4(1));       // far off to the side
-  q_.add(1, 1, at(40, 0, -10, 60), glm::vec4(1));   // to the side, but big enough to reach into view
-  q_.add(1, 1, at(0, 0, -5), {1, 1, 1, 0});         // invisible
+  q_.add(1, 1, at(0, 0, 10), glm::vec4(1));        // ahead
+  q_.add(1, 1, at(0, 0, -10), glm::vec4(1));         // behind
+  q_.add(1, 1, at(0, 0, 1000), glm::vec4(1));      // past the far plane
+  q_.add(1, 1, at(40, 0, 10), glm::vec4(1));       // far off to the side
+  q_.add(1, 1, at(40, 0, 10, 60), glm::vec4(1));   // to the side, but big enough to reach into view
+  q_.add(1, 1, at(0, 0, 5), {1, 1, 1, 0});         // invisible
   q_.build(frustum_, cam_.position);
   EXPECT_EQ(q_.queued(), 5u);
   EXPECT_EQ(q_.instances().size(), 2u);
 }
 
 TEST_F(RenderQueueTest, DrawsTranslucentLastFromFarToNear) {
-  q_.add(1, 1, at(0, 0, -5), {1, 1, 1, 0.5f});
-  q_.add(1, 1, at(0, 0, -20), {1, 1, 1, 0.5f});
-  q_.add(1, 1, at(0, 0, -10), {1, 1, 1, 1});
+  q_.add(1, 1, at(0, 0, 5), {1, 1, 1, 0.5f});
+  q_.add(1, 1, at(0, 0, 20), {1, 1, 1, 0.5f});
+  q_.add(1, 1, at(0, 0, 10), {1, 1, 1, 1});
   q_.build(frustum_, cam_.position);
   ASSERT_EQ(q_.batches().size(), 2u);  // the two translucent ones still share a draw, in order
   EXPECT_FALSE(q_.batches()[0].translucent);
   EXPECT_TRUE(q_.batches()[1].translucent);
-  EXPECT_FLOAT_EQ(q_.instances()[1].model[3].z, -20.0f);
-  EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, -5.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[1].model[3].z, 20.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, 5.0f);
 }
 
 }  // namespace
