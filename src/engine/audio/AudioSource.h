@@ -43,6 +43,8 @@ class AudioSource : public Component {
   /// Binding form of PlayOneShot at full volume.
   void PlayOneShotText(std::string clipName) { PlayOneShot(clipName, 1.0f); }
 
+  /// The sound of the source's own clip (0 when none), for tests and debug views.
+  VoiceId voice() const { return voice_; }
   /// Pushes this frame's volume, pitch and position to the sounds playing (the audio system calls it).
   void sync(AudioWorld& world);
 

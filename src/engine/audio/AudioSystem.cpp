@@ -27,6 +27,7 @@ std::filesystem::path soundsFolder(Engine& engine, const AudioSystem::Options& o
 AudioSystem::AudioSystem(Engine& engine, Options options)
     : engine_(engine), world_(makeOutput(options), soundsFolder(engine, options), options.sampleRate) {
   world_.setMasterVolume(options.volume);
+  world_.setClock([&engine] { return std::pair{engine.clocks().realTime, engine.clocks().frame}; });
   if (options.preload) world_.clips().preloadAll();
 }
 
@@ -39,7 +40,6 @@ AudioSystem& AudioSystem::install(Engine& engine) {
 
 AudioSystem* AudioSystem::find() { return Engine::exists() ? Engine::current().system<AudioSystem>() : nullptr; }
 
-void AudioSystem::beforeFrame() { world_.beginFrame(engine_.clocks().realTime, engine_.clocks().frame); }
 
 void AudioSystem::endFrame() {
   std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });

@@ -36,7 +36,6 @@ class AudioSystem : public System {
   static AudioSystem* find();
 
   int order() const override { return 900; }
-  void beforeFrame() override;
   void endFrame() override;
   void sceneUnloading() override;
 

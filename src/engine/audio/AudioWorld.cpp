@@ -31,11 +31,6 @@ AudioWorld::~AudioWorld() {
   if (output_) output_->stop();
 }
 
-void AudioWorld::beginFrame(double time, std::uint64_t frame) {
-  time_ = time;
-  frame_ = frame;
-}
-
 float AudioWorld::distanceGain(float distance, float minDistance, float maxDistance) {
   minDistance = std::max(finiteOr(minDistance, 1.0f), 1e-3f);
   maxDistance = finiteOr(maxDistance, 500.0f);
@@ -64,7 +59,8 @@ void AudioWorld::gains(const SoundParams& p, float& left, float& right) const {
 
 void AudioWorld::record(PlayRecord::Kind kind, const std::string& clip, float volume, const std::string& source) {
   if (record_.size() >= kRecordLimit) record_.pop_front();
-  record_.push_back({kind, clip, volume, source, time_, frame_});
+  const auto [time, frame] = clock_ ? clock_() : std::pair<double, std::uint64_t>{0.0, 0};
+  record_.push_back({kind, clip, volume, source, time, frame});
 }
 
 void AudioWorld::send(const MixerCommand& command) {
@@ -107,6 +103,11 @@ void AudioWorld::stopAll() {
 
 void AudioWorld::update(VoiceId voice, const SoundParams& params) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.params = params;
+}
+
+std::pair<float, float> AudioWorld::gainsOf(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? std::pair{0.0f, 0.0f} : std::pair{it->second.sentLeft, it->second.sentRight};
 }
 
 void AudioWorld::setListener(const glm::vec3& position, const glm::quat& rotation) {

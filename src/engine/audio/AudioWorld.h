@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,8 @@ class AudioWorld {
   AudioWorld(const AudioWorld&) = delete;
   AudioWorld& operator=(const AudioWorld&) = delete;
 
-  /// Sets the clock stamped on records; call at the start of each frame.
-  void beginFrame(double time, std::uint64_t frame);
+  /// Where the time and frame stamped on records come from (the engine's real clock).
+  void setClock(std::function<std::pair<double, std::uint64_t>()> clock) { clock_ = std::move(clock); }
   /// Applies listener and source changes, hands commands to the mixer and collects finished sounds.
   void endFrame(double realSeconds);
 
@@ -47,6 +48,8 @@ class AudioWorld {
   bool isPlaying(VoiceId voice) const { return voices_.contains(voice); }
   /// Number of sounds playing.
   std::size_t playingCount() const { return voices_.size(); }
+  /// Left and right gains last handed to the mixer for a sound (0, 0 when it is not playing).
+  std::pair<float, float> gainsOf(VoiceId voice) const;
 
   /// Places the ears: position and orientation of the listening camera.
   void setListener(const glm::vec3& position, const glm::quat& rotation);
@@ -92,8 +95,7 @@ class AudioWorld {
   glm::vec3 listenerPosition_{0.0f};
   glm::quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   float master_ = 1.0f;
-  double time_ = 0.0;
-  std::uint64_t frame_ = 0;
+  std::function<std::pair<double, std::uint64_t>()> clock_;
 };
 
 }  // namespace pd

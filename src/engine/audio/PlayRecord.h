@@ -14,8 +14,8 @@ struct PlayRecord {
   std::string clip;
   float volume = 1.0f;
   std::string source;    ///< Name of the object that played it ("" for sounds at a point).
-  double time = 0.0;     ///< Real time of the frame it happened in.
-  std::uint64_t frame = 0;
+  double time = 0.0;        ///< Real time of the frame it happened in.
+  std::uint64_t frame = 0;  ///< Frames completed when it happened.
 
   /// Lower-case name of the kind ("play", "oneshot", "atpoint", "stop").
   static const char* kindName(Kind kind);
