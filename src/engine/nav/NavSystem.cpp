@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace pd {
@@ -29,15 +30,21 @@ NavSystem::GeometrySource NavSystem::physicsSource(const PhysicsWorld& world) {
 }
 
 bool NavSystem::build(const NavMeshSurface* surface) {
-  if (!source_) {
-    log::warn("navigation: no geometry source, the scene gets no navigation mesh");
-    return false;
+  GeometrySource source = source_;
+  if (!source) {
+    PhysicsSystem* physics = PhysicsSystem::current();
+    if (!physics) {
+      log::warn("navigation: no geometry source and no physics, the scene gets no navigation mesh");
+      return false;
+    }
+    physics->syncTransforms();  // colliders placed this frame count
+    source = physicsSource(physics->world());
   }
   const NavBuildSettings settings = surface ? surface->settings() : NavBuildSettings{};
   const std::uint32_t layers = surface ? static_cast<std::uint32_t>(surface->layerMask) : 0xffffffffu;
   const int area = surface ? surface->defaultArea : NavArea::Walkable;
   NavGeometry geometry;
-  source_(geometry, layers, static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)));
+  source(geometry, layers, static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)));
 
   const std::uint64_t key = geometry.hash(settings);
   NavBuildResult result;

@@ -44,7 +44,8 @@ class NavSystem final : public System {
   /// A geometry source reading the static colliders of a physics world.
   static GeometrySource physicsSource(const PhysicsWorld& world);
 
-  /// Sets where static geometry comes from when a mesh is built.
+  /// Sets where static geometry comes from when a mesh is built; without one, the static colliders
+  /// of the engine's PhysicsSystem are used.
   void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
   /// Builds the mesh for a surface (or, with none, for all static geometry); false on failure.
   bool build(const NavMeshSurface* surface);

@@ -9,43 +9,43 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace pd {
 namespace {
 
-// The wall room again, this time as physics colliders: a floor on layer 0, a wall splitting it
-// on layer 1, and a crate on layer 5 that the surface leaves out.
-void addRoomColliders(PhysicsWorld& physics) {
-  auto box = [&](glm::vec3 centre, glm::vec3 size, int layer) {
-    ColliderDesc d;
-    d.shape.kind = ShapeKind::Box;
-    d.shape.size = size;
-    d.layer = layer;
-    Pose pose;
-    pose.position = centre;
-    ASSERT_TRUE(physics.addCollider(d, pose).valid());
-  };
-  box({0, -0.5f, 0}, {20, 1, 20}, 0);
-  box({0, 1, 0}, {1, 2, 10}, 1);
-  box({-5, 1, 7}, {2, 2, 2}, 5);
-}
-
+// The wall room again, as a scene: a floor on layer 0, a wall splitting it on layer 1, and a
+// crate on layer 5 that the surface leaves out.
 constexpr const char* kScene = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0],
+   "components": [{"type": "Collider", "fields": {"size": [20, 1, 20]}}]},
+  {"name": "Wall", "layer": 1, "position": [0, 1, 0],
+   "components": [{"type": "Collider", "fields": {"size": [1, 2, 10]}}]},
+  {"name": "Crate", "layer": 5, "position": [-5, 1, 7],
+   "components": [{"type": "Collider", "fields": {"size": [2, 2, 2]}}]},
   {"name": "Level", "components": [{"type": "NavMeshSurface",
-     "fields": {"agentRadius": 0.5, "cellSize": 0.2, "tileSize": 0, "layerMask": 3}}]},
+     "fields": {"agentRadius": 0.5, "cellSize": 0.2, "tileSize": 0, "layerMask": LAYERS}}]},
   {"name": "Enemy", "position": [-5, 0, 0],
    "components": [{"type": "NavMeshAgent", "fields": {"speed": 4, "acceleration": 40}}]}
 ]})";
 
+std::string scene(int layers = 3, bool withSurface = true) {
+  std::string s = kScene;
+  s.replace(s.find("LAYERS"), 6, std::to_string(layers));
+  if (!withSurface) {
+    const auto from = s.find("  {\"name\": \"Level\"");
+    s.erase(from, s.find("  {\"name\": \"Enemy\"") - from);
+  }
+  return s;
+}
+
 class NavSceneTest : public ::testing::Test {
  protected:
   NavSceneTest() {
-    addRoomColliders(physics);
+    PhysicsSystem::of(engine);
     nav = &engine.addSystem(std::make_unique<NavSystem>());
-    nav->setGeometrySource(NavSystem::physicsSource(physics));
   }
-  void load(const char* text = kScene) {
+  void load(const std::string& text = scene()) {
     const auto errors = engine.scenes().loadText(text, "nav.scene.json");
     for (const auto& e : errors) ADD_FAILURE() << e.describe();
   }
@@ -55,7 +55,6 @@ class NavSceneTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.frame();
   }
 
-  PhysicsWorld physics;
   Engine engine;
   NavSystem* nav = nullptr;
 };
@@ -170,8 +169,7 @@ TEST_F(NavSceneTest, DisabledAndDestroyedAgentsLeaveTheCrowd) {
 }
 
 TEST_F(NavSceneTest, SceneWithoutASurfaceStillGivesItsAgentsAMesh) {
-  load(R"({"objects": [{"name": "Enemy", "position": [-5, 0, 0],
-                        "components": [{"type": "NavMeshAgent"}]}]})");
+  load(scene(3, false));
   ASSERT_TRUE(nav->mesh());
   EXPECT_TRUE(enemy().SetDestination({5, 0, 0}));
   frames(1);
@@ -186,8 +184,7 @@ TEST_F(NavSceneTest, NoMeshMeansQueriesFailAndDestinationsWait) {
   NavPath path;
   EXPECT_FALSE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path));
 
-  nav->setGeometrySource({});  // a level with no geometry source builds nothing
-  load();
+  load(scene(0));  // the surface takes no layers: nothing to build from
   EXPECT_FALSE(nav->mesh());
   NavMeshAgent& a = enemy();
   EXPECT_TRUE(a.SetDestination({-5, 0, 8}));
@@ -196,7 +193,7 @@ TEST_F(NavSceneTest, NoMeshMeansQueriesFailAndDestinationsWait) {
   EXPECT_EQ(enemyAt(), glm::vec3(-5, 0, 0));
 
   // The mesh arrives later (BuildNavMesh after the level is ready): the agent sets off.
-  nav->setGeometrySource(NavSystem::physicsSource(physics));
+  engine.world().findPath("/Level")->getComponent<NavMeshSurface>()->layerMask = 3;
   engine.world().findPath("/Level")->getComponent<NavMeshSurface>()->BuildNavMesh();
   ASSERT_TRUE(nav->mesh());
   frames(240);
