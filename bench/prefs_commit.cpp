@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ void BM_CommitFrameOf100Writes(benchmark::State& state) {
   TempStore t;
   const auto names = keys(100);
   int frame = 0;
+  double worst = 0;
   for (auto _ : state) {
     ++frame;
     for (int i = 0; i < 100; ++i) {
@@ -45,9 +48,13 @@ void BM_CommitFrameOf100Writes(benchmark::State& state) {
         default: t.store.SetString(names[i], "value " + std::to_string(frame)); break;
       }
     }
+    const auto start = std::chrono::steady_clock::now();
     if (!t.store.commitFrame()) state.SkipWithError("commit failed");
+    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   state.SetItemsProcessed(state.iterations() * 100);
+  // The mean hides the occasional write-ahead-log checkpoint; the slowest commit shows it.
+  state.counters["worst_us"] = worst;
 }
 BENCHMARK(BM_CommitFrameOf100Writes)->Unit(benchmark::kMicrosecond);
 

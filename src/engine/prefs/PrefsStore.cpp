@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -252,7 +253,8 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
 
   const std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", rc);
   if (rc != SQLITE_OK) return fail(rc, "journal mode");
-  if (mode == "wal") {
+  const bool wal = mode == "wal";
+  if (wal) {
     rc = exec(db_, "PRAGMA synchronous=NORMAL");
   } else {
     // Filesystems without shared memory cannot do WAL; a rollback journal with full syncs is as safe.
@@ -273,6 +275,11 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "prepare");
 
+  if (wal) {
+    // Our hook replaces SQLite's own checkpoint-on-commit, which would copy and sync on the frame thread.
+    checkpointer_ = std::make_unique<WalCheckpointer>(file);
+    sqlite3_wal_hook(db_, &PrefsStore::onWalCommit, this);
+  }
   values_ = std::move(loaded);
   pending_.clear();
   deleteAll_ = false;
@@ -288,7 +295,22 @@ void PrefsStore::close() {
   if (g_current == this) g_current = nullptr;
 }
 
+int PrefsStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
+  auto* store = static_cast<PrefsStore*>(self);
+  if (pages >= kForcedCheckpointPages) {
+    // Commits so close together that the background copy never catches up with the log's end: fold it here,
+    // as SQLite itself would have, rather than let the log grow without bound.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= kCheckpointPages && store->checkpointer_) {
+    store->checkpointer_->request();
+  }
+  return SQLITE_OK;
+}
+
+std::uint64_t PrefsStore::checkpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
+
 void PrefsStore::closeDb() {
+  checkpointer_.reset();
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   upsert_ = erase_ = nullptr;

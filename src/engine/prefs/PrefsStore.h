@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,6 +12,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pd {
+
+class WalCheckpointer;
 
 /// How opening the store went. A store that is not `persistent` still works, in memory, for this run.
 struct PrefsOpenResult {
@@ -79,6 +83,12 @@ class PrefsStore {
   static std::filesystem::path defaultDirectory();
   /// Deletes the store's files in `dir` to start a fresh profile; no store may have them open.
   static std::error_code removeFiles(const std::filesystem::path& dir);
+  /// Write-ahead-log pages after which the log is folded back into the database, off the frame thread.
+  static constexpr int kCheckpointPages = 256;
+  /// Log pages after which the frame thread folds the log itself, when the background copy keeps falling behind.
+  static constexpr int kForcedCheckpointPages = 1000;
+  /// How many times the log has been folded back since the store was opened.
+  std::uint64_t checkpoints() const;
   /// The database file name inside the store's folder.
   static constexpr const char* kFileName = "prefs.db";
 
@@ -87,10 +97,12 @@ class PrefsStore {
   Attempt tryOpen(const std::filesystem::path& file, std::string& error);
   void closeDb();
   void set(const std::string& key, Value value);
+  static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // only in write-ahead-log mode
   std::filesystem::path file_;
   std::unordered_map<std::string, Value> values_;
   std::unordered_map<std::string, std::optional<Value>> pending_;  // nullopt: delete the key
