@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,29 @@ TEST(Settings, ShippedDefaultsLoadCleanly) {
     EXPECT_FALSE(loaded.settings.getString(key).empty()) << key;
   }
   EXPECT_GT(loaded.settings.getInt("graphics.width"), 0);
+}
+
+// Damaged copies of the shipped file: each must load as a value (the defaults alone, or with errors), never crash.
+TEST(Settings, MangledUserFilesNeverCrashTheLoader) {
+  std::ifstream in(std::filesystem::path(PARADROP_SOURCE_DIR) / "content" / "settings.json");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  const std::string shipped = buf.str();
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = shipped;
+    const int edits = 1 + static_cast<int>(rng() % 8);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 3) {
+        case 0: bytes[at] = static_cast<char>(rng()); break;
+        case 1: bytes.erase(at, 1 + rng() % 16); break;
+        default: bytes.insert(at, std::string(1 + rng() % 4, "{}[]\":,0e-"[rng() % 11])); break;
+      }
+    }
+    const auto loaded = Settings::parse(shipped, bytes, {});
+    EXPECT_TRUE(loaded.settings.has("graphics.width")) << bytes;
+  }
 }
 
 }  // namespace
