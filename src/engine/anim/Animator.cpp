@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <charconv>
 
 namespace pd {
@@ -12,6 +14,7 @@ PD_REGISTER(Animator) {
   r.field("controller", &Animator::controller)
       .field("speed", &Animator::speed)
       .field("unscaledTime", &Animator::unscaledTime)
+      .field("applyRootMotion", &Animator::applyRootMotion)
       .field("currentState", &Animator::currentState)
       .field("normalizedTime", &Animator::normalizedTime)
       .op("SetBool", &Animator::SetBoolText)
@@ -35,15 +38,19 @@ bool split(const std::string& text, std::string& name, std::string& value) {
 }  // namespace
 
 AnimatorMachine& Animator::machine() {
-  if (!loaded_) {
+  // The controller is read on first use and again whenever the field names another one.
+  if (!custom_ && (!loaded_ || controller != loadedFrom_)) {
     loaded_ = true;
+    loadedFrom_ = controller;
+    const bool fresh = machine_.controller() == nullptr;  // not a switch from one controller to another
+    machine_ = AnimatorMachine();
     if (!controller.empty()) {
       const auto dir = Engine::exists() ? Engine::current().contentDir() : findContentDir();
       machine_ = AnimatorMachine(AnimatorControllerLibrary::get(controller, dir));
       if (!machine_.controller())
         log::warn("anim: {} has no usable controller '{}'", object().path(), controller);
       // A state authored in the scene is where this object starts instead of the controller's default.
-      if (!currentState.empty() && machine_.controller() && !machine_.play(currentState))
+      if (fresh && !currentState.empty() && machine_.controller() && !machine_.play(currentState))
         log::warn("anim: {} has no state '{}'", object().path(), currentState);
     }
     refreshMirror();
@@ -53,6 +60,7 @@ AnimatorMachine& Animator::machine() {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
   loaded_ = true;
+  custom_ = true;
   machine_ = AnimatorMachine(std::move(c));
   refreshMirror();
 }
@@ -67,7 +75,16 @@ void Animator::onLateFrame() {
 void Animator::advance(float dt) {
   machine().update(dt * speed);
   refreshMirror();
+  if (applyRootMotion && dt > 0.0f) {
+    SceneObject& o = object();
+    const glm::vec3 velocity = machine_.rootVelocity();
+    const float turn = machine_.rootTurn();
+    if (velocity != glm::vec3(0.0f)) o.translate(o.rotation() * velocity * (dt * speed));
+    if (turn != 0.0f) o.setRotation(glm::angleAxis(glm::radians(turn * dt * speed), glm::vec3(0, 1, 0)) * o.rotation());
+  }
 }
+
+float Animator::GetCurve(const std::string& name, float fallback) { return machine().curve(name, fallback); }
 
 void Animator::refreshMirror() {
   currentState = machine_.stateName();

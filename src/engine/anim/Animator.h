@@ -17,6 +17,7 @@ class Animator : public Component {
   std::string controller;       ///< controller file name without extension
   float speed = 1.0f;           ///< multiplies every state's speed
   bool unscaledTime = false;    ///< advance on real time (menus that animate while the game is paused)
+  bool applyRootMotion = false; ///< move and turn the object as its states' root motion says (a ridden horse)
   std::string currentState;     ///< the state on layer 0 for scenes and the driver; authored: the starting state
   float normalizedTime = 0.0f;  ///< read-only mirror of that state's normalised time
 
@@ -30,6 +31,8 @@ class Animator : public Component {
   void ResetTrigger(const std::string& name);
   bool GetBool(const std::string& name);
   float GetFloat(const std::string& name);
+  /// Value of a named curve of the current state (an overlay's opacity); `fallback` when it has none.
+  float GetCurve(const std::string& name, float fallback = 0.0f);
   /// Jumps straight into a state, at a normalised time.
   void Play(const std::string& state, float normalizedTime = 0.0f);
   /// The state on layer 0 (the only layer).
@@ -56,6 +59,8 @@ class Animator : public Component {
 
   AnimatorMachine machine_;
   bool loaded_ = false;
+  bool custom_ = false;  // set in code: the field is not read
+  std::string loadedFrom_;
   std::set<std::string> warned_;
 };
 

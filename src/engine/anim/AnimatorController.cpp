@@ -168,6 +168,32 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
           }
         }
       }
+      if (auto it = s.find("rootVelocity"); it != s.end()) {
+        if (it->is_array() && it->size() == 3 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
+          state.rootVelocity = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        else
+          r.error(at + "/rootVelocity", "must be three numbers");
+      }
+      r.number(s, "rootTurn", at, state.rootTurn);
+      if (auto it = s.find("curves"); it != s.end()) {
+        if (!it->is_object()) r.error(at + "/curves", "must be an object of curves by name");
+        else
+          for (const auto& [cname, keys] : it->items()) {
+            const std::string cat = at + "/curves/" + cname;
+            auto& curve = state.curves[cname];
+            bool ok = keys.is_array() && !keys.empty();
+            if (ok)
+              for (const auto& k : keys) {
+                if (!(k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())) {
+                  ok = false;
+                  break;
+                }
+                curve.emplace_back(k[0].get<float>(), k[1].get<float>());
+              }
+            if (!ok) r.error(cat, "must be a list of [time, value] pairs");
+            std::stable_sort(curve.begin(), curve.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+          }
+      }
       c->states.push_back(state);
     }
   }

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <glm/vec3.hpp>
+
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +35,10 @@ struct AnimatorController {
     float speed = 1.0f;
     int blendParameter = -1;     ///< float parameter index driving `motions`, or -1
     std::vector<Motion> motions; ///< sorted by threshold
+    glm::vec3 rootVelocity{0.0f};  ///< units per second in the object's own axes, for objects moved by their animation
+    float rootTurn = 0.0f;         ///< degrees per second about the up axis, positive to the right
+    /// Named values over the state's time (seconds, value), sorted: an overlay's opacity, a limb's angle.
+    std::map<std::string, std::vector<std::pair<float, float>>> curves;
   };
 
   /// How a condition tests its parameter.

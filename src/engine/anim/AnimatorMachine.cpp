@@ -156,10 +156,53 @@ float AnimatorMachine::normalizedTime() const {
   return time_ / controller_->states[static_cast<std::size_t>(state_)].length;
 }
 
+float AnimatorMachine::poseTimeOf(const Ctl::State& st, float time) {
+  return st.loop ? std::fmod(time, st.length) : std::min(time, st.length);
+}
+
 float AnimatorMachine::poseTime() const {
   if (!controller_) return 0.0f;
-  const auto& st = controller_->states[static_cast<std::size_t>(state_)];
-  return st.loop ? std::fmod(time_, st.length) : std::min(time_, st.length);
+  return poseTimeOf(controller_->states[static_cast<std::size_t>(state_)], time_);
+}
+
+float AnimatorMachine::curveAt(const Ctl::State& st, float time, const std::string& name, float fallback) {
+  auto it = st.curves.find(name);
+  if (it == st.curves.end() || it->second.empty()) return fallback;
+  const auto& keys = it->second;
+  const float t = poseTimeOf(st, time);
+  if (t <= keys.front().first) return keys.front().second;
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    if (t < keys[i + 1].first) {
+      const float span = keys[i + 1].first - keys[i].first;
+      const float w = span > 0.0f ? (t - keys[i].first) / span : 1.0f;
+      return keys[i].second + (keys[i + 1].second - keys[i].second) * w;
+    }
+  }
+  return keys.back().second;
+}
+
+float AnimatorMachine::curve(const std::string& name, float fallback) const {
+  if (!controller_) return fallback;
+  const float now = curveAt(controller_->states[static_cast<std::size_t>(state_)], time_, name, fallback);
+  if (fadeFrom_ < 0) return now;
+  const float before = curveAt(controller_->states[static_cast<std::size_t>(fadeFrom_)], fadeFromTime_, name, fallback);
+  return before + (now - before) * fadeProgress();
+}
+
+glm::vec3 AnimatorMachine::rootVelocity() const {
+  if (!controller_) return glm::vec3(0.0f);
+  const glm::vec3 now = controller_->states[static_cast<std::size_t>(state_)].rootVelocity;
+  if (fadeFrom_ < 0) return now;
+  const glm::vec3 before = controller_->states[static_cast<std::size_t>(fadeFrom_)].rootVelocity;
+  return before + (now - before) * fadeProgress();
+}
+
+float AnimatorMachine::rootTurn() const {
+  if (!controller_) return 0.0f;
+  const float now = controller_->states[static_cast<std::size_t>(state_)].rootTurn;
+  if (fadeFrom_ < 0) return now;
+  const float before = controller_->states[static_cast<std::size_t>(fadeFrom_)].rootTurn;
+  return before + (now - before) * fadeProgress();
 }
 
 std::vector<std::pair<std::string, float>> AnimatorMachine::blendWeights() const {

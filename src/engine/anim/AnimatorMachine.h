@@ -55,6 +55,12 @@ class AnimatorMachine {
   float poseTime() const;
   /// Weights of the current state's blended motions, in threshold order (empty when it blends nothing).
   std::vector<std::pair<std::string, float>> blendWeights() const;
+  /// Value of the named curve now, blended across a cross-fade; `fallback` where a state has no such curve.
+  float curve(const std::string& name, float fallback = 0.0f) const;
+  /// Movement the animation gives its object now: units per second in its own axes, and degrees per second
+  /// of turn, blended across a cross-fade.
+  glm::vec3 rootVelocity() const;
+  float rootTurn() const;
   /// The state being faded out of, or "" when no cross-fade is running.
   std::string fadingFrom() const;
   /// 0 at the start of a cross-fade, 1 when it is over.
@@ -68,6 +74,8 @@ class AnimatorMachine {
   bool exitReached(const AnimatorController::Transition& t) const;
   void enter(int state, float fade);
   int param(const std::string& name, AnimatorController::ParamType type) const;
+  static float curveAt(const AnimatorController::State& state, float time, const std::string& name, float fallback);
+  static float poseTimeOf(const AnimatorController::State& state, float time);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<float> values_;
