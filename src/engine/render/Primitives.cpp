@@ -133,9 +133,8 @@ MeshData Primitives::plane() {
 MeshData Primitives::heightfield(const std::vector<float>& heights, int cols, int rows, float cellSize) {
   MeshData m;
   if (cols < 2 || rows < 2 || heights.size() < size_t(cols) * size_t(rows) || !(cellSize > 0.0f)) return m;
-  const float x0 = -0.5f * float(cols - 1) * cellSize, z0 = -0.5f * float(rows - 1) * cellSize;
   auto at = [&](int c, int r) {
-    return glm::vec3(x0 + float(c) * cellSize, heights[size_t(r) * size_t(cols) + size_t(c)], z0 + float(r) * cellSize);
+    return glm::vec3(float(c) * cellSize, heights[size_t(r) * size_t(cols) + size_t(c)], float(r) * cellSize);
   };
   for (int r = 0; r + 1 < rows; ++r) {
     for (int c = 0; c + 1 < cols; ++c) {

@@ -29,8 +29,8 @@ class Primitives {
   static MeshData cylinder(int segments = 12);
   /// A 1 x 1 square in the xz plane facing up.
   static MeshData plane();
-  /// Terrain from a row-major grid of heights (cols x rows samples, at least 2 x 2), cells of cellSize,
-  /// centred on the origin in x and z.
+  /// Terrain from a row-major grid of heights (cols samples along +x, rows along +z, at least 2 x 2), cells of
+  /// cellSize, starting at the origin as the physics heightfield does.
   static MeshData heightfield(const std::vector<float>& heights, int cols, int rows, float cellSize);
   /// The mesh of a kind at its default proportions.
   static MeshData make(PrimitiveKind kind);

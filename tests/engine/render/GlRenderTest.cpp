@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/Screenshot.h"
@@ -105,6 +110,53 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
   env.fogMode = FogMode::Exponential;
   env.fogDensity = 0.05f;
   EXPECT_NEAR(centreAt(20), 255 * (1 - std::exp(-1.0f)), 12);
+}
+
+TEST(GlRenderSystem, DrawsTheSceneThroughTheLiveCameraAndWritesScreenshots) {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Engine engine;
+  std::string error;
+  WindowOptions opt;
+  opt.width = kW;
+  opt.height = kH;
+  opt.hidden = true;
+  opt.vsync = false;
+  auto window = Window::open(opt, error);
+  if (!window) GTEST_SKIP() << "no GL context: " << error;
+  RenderSystem& rs = RenderSystem::install(engine, std::move(window), &error);
+  ASSERT_TRUE(rs.drawing()) << error;
+  auto errors = engine.scenes().loadText(R"({"objects": [
+    {"name": "Eye", "position": [0, 1, -6], "components": [{"type": "Camera"}]},
+    {"name": "Far", "position": [0, 1, 30], "rotation": [0, 180, 0],
+     "components": [{"type": "Camera", "fields": {"priority": -1}}]},
+    {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "fields": {"color": "#ff0000"}}]},
+    {"name": "Sun", "rotation": [0, 0, 0], "components": [
+      {"type": "Light", "fields": {"color": "#000000", "ambientColor": "#ffffff"}},
+      {"type": "RenderSettings", "fields": {"fogMode": "None"}}]}
+  ]})", "gl.scene.json");
+  ASSERT_TRUE(errors.empty()) << errors[0].reason;
+  const std::string path = ::testing::TempDir() + "render_system_shot.png";
+  std::remove(path.c_str());
+  bool written = false;
+  rs.requestScreenshot(path, 2, [&](bool ok) { written = ok; });
+  rs.overlay().fillRect({0, 0, 16, 16}, {0, 1, 0, 1});
+  engine.frame();
+  EXPECT_FALSE(written);
+  rs.overlay().fillRect({0, 0, 16, 16}, {0, 1, 0, 1});
+  engine.frame();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(rs.stats().drawn, 1u);
+
+  auto shot = Image::loadPng(path);
+  ASSERT_TRUE(shot);
+  glm::ivec2 size = rs.window()->drawableSize();
+  ASSERT_EQ(shot->width(), size.x);
+  auto px = [&](int x, int y) { return shot->pixels().data() + (size_t(y) * size_t(shot->width()) + size_t(x)) * 4; };
+  const uint8_t* centre = px(size.x / 2, size.y / 2);
+  EXPECT_GT(centre[0], 190);  // ambient light only: side faces get a little less of it than tops
+  EXPECT_LT(centre[1], 15);
+  EXPECT_GT(px(2, 2)[1], 240);  // the HUD drawn over it, top-left
+  EXPECT_LT(px(2, 2)[0], 15);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(Primitives, HeightfieldFollowsItsSamplesAndFacesUp) {
   for (const Vertex3D& v : m.vertices) EXPECT_GT(v.normal.y, 0.0f);
   glm::vec3 lo, hi;
   m.bounds(lo, hi);
-  EXPECT_EQ(lo, glm::vec3(-2, 0, -1));
-  EXPECT_EQ(hi, glm::vec3(2, 4, 1));
+  EXPECT_EQ(lo, glm::vec3(0, 0, 0));
+  EXPECT_EQ(hi, glm::vec3(4, 4, 2));
 
   EXPECT_TRUE(Primitives::heightfield(h, 3, 3, 1.0f).indices.empty());  // fewer samples than the grid
   EXPECT_TRUE(Primitives::heightfield(h, 1, 6, 1.0f).indices.empty());
