@@ -23,21 +23,16 @@ Ray makeRay(const glm::vec3& o, const glm::vec3& d) {
 }
 
 /// Entry distance of a ray into a bounding box, if it enters before maxT.
-bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
+inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
   const btVector3& lo = v.Mins();
   const btVector3& hi = v.Maxs();
-  float t1 = (lo.x() - r.origin.x) * r.inv.x, t2 = (hi.x() - r.origin.x) * r.inv.x;
-  float tmin = std::min(t1, t2), tmax = std::max(t1, t2);
-  t1 = (lo.y() - r.origin.y) * r.inv.y;
-  t2 = (hi.y() - r.origin.y) * r.inv.y;
-  tmin = std::max(tmin, std::min(t1, t2));
-  tmax = std::min(tmax, std::max(t1, t2));
-  t1 = (lo.z() - r.origin.z) * r.inv.z;
-  t2 = (hi.z() - r.origin.z) * r.inv.z;
-  tmin = std::max(tmin, std::min(t1, t2));
-  tmax = std::min(tmax, std::max(t1, t2));
-  enter = std::max(tmin, 0.0f);
-  return enter <= std::min(tmax, maxT);
+  const float ax = (lo.x() - r.origin.x) * r.inv.x, bx = (hi.x() - r.origin.x) * r.inv.x;
+  const float ay = (lo.y() - r.origin.y) * r.inv.y, by = (hi.y() - r.origin.y) * r.inv.y;
+  const float az = (lo.z() - r.origin.z) * r.inv.z, bz = (hi.z() - r.origin.z) * r.inv.z;
+  const float tmin = std::max({std::min(ax, bx), std::min(ay, by), std::min(az, bz), 0.0f});
+  const float tmax = std::min({std::max(ax, bx), std::max(ay, by), std::max(az, bz), maxT});
+  enter = tmin;
+  return tmin <= tmax;
 }
 
 /// Ray against an origin-centred box; fails when the ray starts inside.
@@ -115,14 +110,16 @@ bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, float
 bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray, float maxT, float& t,
                  glm::vec3& normal) {
   const btTransform& xf = e.object->getWorldTransform();
+  const btMatrix3x3& basis = xf.getBasis();
   const glm::vec3 p = toGlm(xf.getOrigin());
-  const glm::quat q = toGlm(xf.getRotation());
-  const glm::quat qi = glm::conjugate(q);
+  // Into the shape's frame and back: the basis is a pure rotation.
+  auto toLocal = [&](const glm::vec3& v) { return toGlm(toBt(v) * basis); };
+  auto toWorld = [&](const glm::vec3& v) { return toGlm(basis * toBt(v)); };
   switch (e.shape.kind) {
     case ShapeKind::Box: {
       glm::vec3 n;
-      if (!rayBox(qi * (ray.origin - p), qi * ray.dir, e.halfExtents, maxT, t, n)) return false;
-      normal = q * n;
+      if (!rayBox(toLocal(ray.origin - p), toLocal(ray.dir), e.halfExtents, maxT, t, n)) return false;
+      normal = toWorld(n);
       return true;
     }
     case ShapeKind::Sphere:
@@ -131,8 +128,8 @@ bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray
       return true;
     case ShapeKind::Capsule: {
       glm::vec3 n;
-      if (!rayCapsule(qi * (ray.origin - p), qi * ray.dir, e.radius, e.halfSegment, maxT, t, n)) return false;
-      normal = q * n;
+      if (!rayCapsule(toLocal(ray.origin - p), toLocal(ray.dir), e.radius, e.halfSegment, maxT, t, n)) return false;
+      normal = toWorld(n);
       return true;
     }
     case ShapeKind::Mesh:

@@ -410,6 +410,14 @@ void PhysicsWorld::step() {
   impl_->updateTriggers();
 }
 
+void PhysicsWorld::optimizeBroadphase() {
+  btDbvtBroadphase& bp = *impl_->broadphase;
+  // Two broadphase passes settle new static proxies into the fixed tree; then both trees are rebuilt whole.
+  for (int i = 0; i < 2; ++i) bp.calculateOverlappingPairs(impl_->dispatcher.get());
+  bp.m_sets[0].optimizeTopDown();
+  bp.m_sets[1].optimizeTopDown();
+}
+
 double PhysicsWorld::simulatedTime() const { return impl_->time; }
 
 std::vector<PhysicsEvent> PhysicsWorld::takeEvents() {

@@ -126,6 +126,8 @@ class PhysicsWorld {
   int advance(float seconds);
   /// Runs one fixed step now.
   void step();
+  /// Rebuilds the broadphase trees for fast queries; worth it after adding a level's worth of colliders.
+  void optimizeBroadphase();
   /// Seconds of simulation run so far.
   double simulatedTime() const;
   /// Takes the notifications queued since the last call, in the order they happened.
