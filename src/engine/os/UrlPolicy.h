@@ -7,7 +7,7 @@ namespace pd {
 
 /// The verdict on an address the game wants to open: what to open, or why not.
 struct UrlCheck {
-  bool allowed = false;
+  bool allowed = false;  ///< whether the address may be opened
   std::string url;     ///< the address to hand to the opener (a store link becomes its web page)
   std::string reason;  ///< why it was refused; empty when allowed
 };

@@ -1,7 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,7 +36,9 @@ class PrefsStore {
   /// A stored value: int, float or text.
   using Value = std::variant<int, float, std::string>;
 
+  /// An empty store in memory until `open` succeeds.
   PrefsStore();
+  /// Commits what is pending and closes the file.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;

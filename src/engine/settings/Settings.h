@@ -91,8 +91,8 @@ class Settings {
 };
 
 struct Settings::Loaded {
-  Settings settings;
-  std::vector<SettingsError> errors;
+  Settings settings;                  ///< what the game should use, even when `errors` is not empty
+  std::vector<SettingsError> errors;  ///< every problem, in the order met
   /// True when nothing at all went wrong.
   bool ok() const { return errors.empty(); }
 };
