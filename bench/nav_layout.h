@@ -24,6 +24,7 @@ struct PeerLayout {
   std::vector<glm::vec2> spawns;
   std::vector<std::pair<glm::vec3, glm::vec3>> firstRays;
   double raySum = 0.0;
+  int rayRedraws = 0;
 };
 
 inline PeerLayout loadPeerLayoutFrom(std::istream& in) {
@@ -42,6 +43,7 @@ inline PeerLayout loadPeerLayoutFrom(std::istream& in) {
     l.firstRays.push_back({{r[0], r[1], r[2]}, {r[3], r[4], r[5]}});
   }
   l.raySum = j.at("rays_coordinate_sum");
+  l.rayRedraws = j.at("ray_origin_redraws");
   return l;
 }
 

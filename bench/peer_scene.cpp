@@ -1,0 +1,336 @@
+// deps: paradrop_engine_nav paradrop_engine_physics nlohmann_json::nlohmann_json
+// The shared FPS game-logic scene (bench/peer-scene): enemies re-planning corridor paths to a
+// circling player every 0.5 s, sliding capsules through the level and casting a sight ray each
+// per tick, plus the ray-cast rate of the 2,000-box variant and the navigation bake.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavQuery.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "nav_layout.h"
+
+namespace {
+
+using pd::ColliderId;
+using pd::PhysicsWorld;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWorldLayer = 0, kPlayerLayer = 1, kEnemyLayer = 2;
+constexpr float kCapsuleRadius = 0.4f, kCapsuleHeight = 1.8f, kCentreHeight = 0.9f;
+constexpr float kEnemySpeed = 3.5f;
+constexpr int kWarmupTicks = 120, kMeasuredTicks = 3000;
+
+ColliderId addBox(PhysicsWorld& w, glm::vec3 centre, glm::vec3 half, int layer) {
+  pd::ColliderDesc d;
+  d.shape.kind = pd::ShapeKind::Box;
+  d.shape.size = half * 2.0f;
+  d.layer = layer;
+  pd::Pose pose;
+  pose.position = centre;
+  return w.addCollider(d, pose);
+}
+
+ColliderId addKinematicCapsule(PhysicsWorld& w, glm::vec3 centre, int layer) {
+  pd::ColliderDesc d;
+  d.shape.kind = pd::ShapeKind::Capsule;
+  d.shape.radius = kCapsuleRadius;
+  d.shape.height = kCapsuleHeight;
+  d.layer = layer;
+  pd::Pose pose;
+  pose.position = centre;
+  const ColliderId id = w.addCollider(d, pose);
+  pd::BodyDesc body;
+  body.isKinematic = true;
+  body.useGravity = false;
+  w.attachBody(id, body);
+  return id;
+}
+
+void addLevel(PhysicsWorld& w, const pd::bench::PeerLayout& l) {
+  addBox(w, {0.0f, -0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, kWorldLayer);
+  for (const auto& b : l.obstacles) addBox(w, b.centre, b.half, kWorldLayer);
+}
+
+glm::vec3 playerAt(long tick) {
+  const float theta = (4.0f / 30.0f) * static_cast<float>(tick) * kDt;
+  return {30.0f * std::cos(theta), 0.0f, 30.0f * std::sin(theta)};
+}
+
+const pd::bench::PeerLayout& layout() {
+  static const pd::bench::PeerLayout l = pd::bench::loadPeerLayout();
+  return l;
+}
+
+// Kinematic move and slide: sweep the capsule, stop at the touch, slide the rest of the motion
+// and the velocity along the surface, at most four times.
+glm::vec3 moveAndSlide(const PhysicsWorld& w, ColliderId self, glm::vec3& centre, glm::vec3 v) {
+  pd::QueryFilter filter;
+  filter.layerMask = (1u << kWorldLayer) | (1u << kPlayerLayer) | (1u << kEnemyLayer);
+  filter.exclude = self;
+  glm::vec3 motion = v * kDt;
+  for (int slide = 0; slide < 4; ++slide) {
+    const float len = glm::length(motion);
+    if (len < 1e-6f) break;
+    pd::SweepHitInfo hit;
+    if (!w.sweepCapsule(centre, kCapsuleRadius, kCapsuleHeight, motion, hit, filter)) {
+      centre += motion;
+      break;
+    }
+    // Keep a hair's gap so the next sweep does not start in contact.
+    const float travel = std::max(0.0f, hit.fraction * len - 1e-3f);
+    centre += motion * (travel / len);
+    motion *= 1.0f - travel / len;
+    motion -= hit.normal * glm::dot(motion, hit.normal);
+    v -= hit.normal * std::min(0.0f, glm::dot(v, hit.normal));
+  }
+  return v;
+}
+
+class PeerScene {
+ public:
+  explicit PeerScene(int enemyCount) {
+    const auto& l = layout();
+    addLevel(world_, l);
+    pd::NavGeometry g;
+    pd::NavSystem::physicsSource(world_)(g, 1u << kWorldLayer, pd::NavArea::Walkable);
+    mesh_ = pd::NavMeshBuilder::build(g, pd::bench::peerSettings()).mesh;
+    if (!mesh_) return;
+    query_ = std::make_unique<pd::NavQuery>(mesh_);
+    player_ = addKinematicCapsule(world_, playerAt(0) + glm::vec3(0, kCentreHeight, 0), kPlayerLayer);
+    for (int i = 0; i < enemyCount; ++i) {
+      Enemy e;
+      const glm::vec3 spawn(l.spawns[i].x, 0.0f, l.spawns[i].y);
+      pd::NavPoint p;
+      e.feet = query_->samplePosition(spawn, 5.0f, pd::NavArea::AllAreas, p) ? p.position : spawn;
+      e.feet.y = 0.02f;
+      e.start = e.feet;
+      const float a = 2.399963f * static_cast<float>(i);
+      const float r = 3.0f + 1.5f * static_cast<float>(i % 4);
+      e.offset = {r * std::cos(a), 0.0f, r * std::sin(a)};
+      e.id = addKinematicCapsule(world_, e.feet + glm::vec3(0, kCentreHeight, 0), kEnemyLayer);
+      enemies_.push_back(std::move(e));
+    }
+  }
+  bool ready() const { return mesh_ != nullptr; }
+
+  void tick() {
+    const glm::vec3 player = playerAt(tick_);
+    pd::Pose pp;
+    pp.position = player + glm::vec3(0, kCentreHeight, 0);
+    world_.setPose(player_, pp);
+    for (std::size_t i = 0; i < enemies_.size(); ++i) {
+      Enemy& e = enemies_[i];
+      if ((tick_ + static_cast<long>(i)) % 30 == 0) {
+        query_->findPath(e.feet, player + e.offset, pd::NavArea::AllAreas, e.path);
+        e.next = 1;
+      }
+      const auto& corners = e.path.corners;
+      auto flat = [](glm::vec3 d) { return glm::vec2(d.x, d.z); };
+      while (e.next < corners.size() && glm::length(flat(corners[e.next] - e.feet)) < 0.25f) ++e.next;
+      glm::vec3 v(0.0f, e.velocity.y, 0.0f);
+      if (e.next < corners.size()) {
+        const glm::vec2 d = glm::normalize(flat(corners[e.next] - e.feet)) * kEnemySpeed;
+        v.x = d.x;
+        v.z = d.y;
+      }
+      v.y -= 9.8f * kDt;
+      glm::vec3 centre = e.feet + glm::vec3(0, kCentreHeight, 0);
+      e.velocity = moveAndSlide(world_, e.id, centre, v);
+      e.feet = centre - glm::vec3(0, kCentreHeight, 0);
+      pd::Pose ep;
+      ep.position = centre;
+      world_.setPose(e.id, ep);
+
+      pd::QueryFilter sight;
+      sight.exclude = e.id;
+      const glm::vec3 from = e.feet + glm::vec3(0, 1.5f, 0);
+      const glm::vec3 to = player + glm::vec3(0, kCentreHeight, 0);
+      pd::RayHitInfo hit;
+      if (world_.raycast(from, to - from, glm::length(to - from), hit, sight) && hit.collider == player_) {
+        ++rayHits_;
+      } else {
+        ++rayBlocked_;
+      }
+    }
+    world_.step();
+    ++tick_;
+  }
+
+  double meanTravel() const {
+    double total = 0;
+    for (const Enemy& e : enemies_) total += glm::distance(e.start, e.feet);
+    return enemies_.empty() ? 0.0 : total / static_cast<double>(enemies_.size());
+  }
+  long rayHits() const { return rayHits_; }
+  long rayBlocked() const { return rayBlocked_; }
+
+ private:
+  struct Enemy {
+    ColliderId id;
+    glm::vec3 feet{0.0f}, start{0.0f}, offset{0.0f}, velocity{0.0f};
+    pd::NavPath path;
+    std::size_t next = 0;
+  };
+  PhysicsWorld world_;
+  std::shared_ptr<pd::NavMeshData> mesh_;
+  std::unique_ptr<pd::NavQuery> query_;
+  ColliderId player_;
+  std::vector<Enemy> enemies_;
+  long tick_ = 0;
+  long rayHits_ = 0, rayBlocked_ = 0;
+};
+
+void BM_PeerSceneTick(benchmark::State& state) {
+  PeerScene scene(static_cast<int>(state.range(0)));
+  if (!scene.ready()) {
+    state.SkipWithError("no navigation mesh");
+    return;
+  }
+  for (int i = 0; i < kWarmupTicks; ++i) scene.tick();
+  const long hits0 = scene.rayHits(), blocked0 = scene.rayBlocked();
+  for (auto _ : state) scene.tick();
+  const double rays = static_cast<double>(scene.rayHits() - hits0 + scene.rayBlocked() - blocked0);
+  state.counters["ray_hit_share"] = rays > 0 ? static_cast<double>(scene.rayHits() - hits0) / rays : 0.0;
+  state.counters["mean_travel_m"] = scene.meanTravel();
+}
+BENCHMARK(BM_PeerSceneTick)->Arg(10)->Arg(40)->Arg(100)->Iterations(kMeasuredTicks)->Unit(benchmark::kMillisecond);
+
+// The seeded stream that laid the scene out; the rays continue it after the cubes.
+struct Lcg {
+  std::uint32_t state;
+  double range(double a, double b) {
+    state = state * 1664525u + 1013904223u;
+    return a + (b - a) * (static_cast<double>(state) / 4294967296.0);
+  }
+};
+
+struct Rays {
+  std::vector<glm::vec3> from, to;
+  int redraws = 0;
+  double coordinateSum = 0.0;
+};
+
+// Replays the layout draws (obstacles, spawns, cubes) to reach the ray part of the stream.
+Rays makeRays(const std::vector<pd::bench::PeerLayout::Box>& boxes) {
+  Lcg lcg{20240601u};
+  struct Obstacle {
+    double cx, cz, sx, sz;
+  };
+  std::vector<Obstacle> obstacles;
+  while (obstacles.size() < 300) {
+    const double sx = lcg.range(1, 4);
+    lcg.range(1, 4);
+    const double sz = lcg.range(1, 4);
+    const double cx = lcg.range(-95, 95), cz = lcg.range(-95, 95);
+    if (std::abs(std::sqrt(cx * cx + cz * cz) - 30.0) < 0.5 * std::sqrt(sx * sx + sz * sz) + 8.0) continue;
+    obstacles.push_back({cx, cz, sx, sz});
+  }
+  std::vector<std::pair<double, double>> spawns;
+  while (spawns.size() < 100) {
+    const double x = lcg.range(-95, 95), z = lcg.range(-95, 95);
+    bool bad = false;
+    for (const Obstacle& o : obstacles) {
+      bad = bad || (std::abs(x - o.cx) < o.sx / 2 + 1.5 && std::abs(z - o.cz) < o.sz / 2 + 1.5);
+    }
+    for (const auto& [sx, sz] : spawns) bad = bad || (x - sx) * (x - sx) + (z - sz) * (z - sz) < 4.0;
+    if (!bad) spawns.emplace_back(x, z);
+  }
+  for (int i = 0; i < 1700; ++i) {
+    lcg.range(0.25, 1);
+    lcg.range(-98, 98);
+    lcg.range(-98, 98);
+  }
+  auto nearABox = [&boxes](glm::vec3 p) {
+    for (const auto& b : boxes) {
+      const glm::vec3 d = glm::abs(p - b.centre) - b.half;
+      if (d.x < 0.05f && d.y < 0.05f && d.z < 0.05f) return true;
+    }
+    return false;
+  };
+  Rays rays;
+  while (rays.from.size() < 100000) {
+    const double ox = lcg.range(-100, 100), oz = lcg.range(-100, 100), oy = lcg.range(0.1, 2.5);
+    const double h = lcg.range(0, 2 * 3.14159265358979323846), ey = lcg.range(0.1, 2.5);
+    const glm::vec3 from(static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(oz));
+    if (nearABox(from)) {
+      ++rays.redraws;
+      continue;
+    }
+    const glm::vec3 to(static_cast<float>(ox + 50 * std::cos(h)), static_cast<float>(ey),
+                       static_cast<float>(oz + 50 * std::sin(h)));
+    rays.from.push_back(from);
+    rays.to.push_back(to);
+    for (int k = 0; k < 3; ++k) rays.coordinateSum += static_cast<double>(from[k]) + static_cast<double>(to[k]);
+  }
+  return rays;
+}
+
+void BM_PeerRayCasts(benchmark::State& state) {
+  const auto& l = layout();
+  PhysicsWorld world;
+  addLevel(world, l);
+  std::vector<pd::bench::PeerLayout::Box> boxes = l.obstacles;
+  for (const auto& c : l.smallBoxes) {
+    addBox(world, c.centre, c.half, kWorldLayer);
+    boxes.push_back(c);
+  }
+  const Rays rays = makeRays(boxes);
+  float firstTenError = 0.0f;
+  for (std::size_t i = 0; i < l.firstRays.size(); ++i) {
+    firstTenError = std::max({firstTenError, glm::length(rays.from[i] - l.firstRays[i].first),
+                              glm::length(rays.to[i] - l.firstRays[i].second)});
+  }
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "rays: %d origin redraws (layout says %d), coordinate sum %.2f (layout says %.2f), "
+                 "first 10 within %.2g m\n", rays.redraws, l.rayRedraws, rays.coordinateSum, l.raySum,
+                 static_cast<double>(firstTenError));
+  }
+  long hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < rays.from.size(); ++i) {
+      pd::RayHitInfo hit;
+      const glm::vec3 d = rays.to[i] - rays.from[i];
+      hits += world.raycast(rays.from[i], d, glm::length(d), hit) ? 1 : 0;
+    }
+  }
+  state.counters["rays_per_second"] =
+      benchmark::Counter(static_cast<double>(rays.from.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  state.counters["hit_share"] = static_cast<double>(hits) /
+                                (static_cast<double>(rays.from.size()) * static_cast<double>(state.iterations()));
+  state.counters["redraws"] = rays.redraws;
+  state.counters["coordinate_sum"] = rays.coordinateSum;
+  state.counters["expected_sum"] = l.raySum;
+  state.counters["first_10_max_error"] = firstTenError;
+  state.counters["colliders"] = static_cast<double>(world.colliderCount());
+}
+BENCHMARK(BM_PeerRayCasts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The navigation bake from the colliders of the ground and the 300 obstacles.
+void BM_PeerNavBake(benchmark::State& state) {
+  PhysicsWorld world;
+  addLevel(world, layout());
+  std::shared_ptr<pd::NavMeshData> mesh;
+  for (auto _ : state) {
+    pd::NavGeometry g;
+    pd::NavSystem::physicsSource(world)(g, 1u << kWorldLayer, pd::NavArea::Walkable);
+    mesh = pd::NavMeshBuilder::build(g, pd::bench::peerSettings()).mesh;
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  state.counters["polys"] = mesh ? mesh->polygonCount() : 0;
+}
+BENCHMARK(BM_PeerNavBake)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
