@@ -1,5 +1,6 @@
 #include "engine/render/TextureLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -23,6 +24,21 @@ TextureLibrary& TextureLibrary::instance() {
 void TextureLibrary::add(const std::string& name, ImagePtr image) { images_[name] = std::move(image); }
 
 ImagePtr TextureLibrary::pattern(const std::string& name, int size) {
+  if (name == "circle" || name == "ring") {
+    // White discs with soft edges for round buttons, joysticks and reload rings.
+    auto img = std::make_shared<Image>(size * 2, size * 2, 4);
+    auto px = img->editPixels();
+    float r = float(size), inner = name == "ring" ? r * 0.78f : -1.0f;
+    for (int y = 0; y < size * 2; ++y)
+      for (int x = 0; x < size * 2; ++x) {
+        float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+        float a = std::clamp(r - d, 0.0f, 1.0f) * std::clamp(d - inner, 0.0f, 1.0f);
+        size_t i = (size_t(y) * size_t(size) * 2 + size_t(x)) * 4;
+        px[i] = px[i + 1] = px[i + 2] = 255;
+        px[i + 3] = uint8_t(a * 255.0f);
+      }
+    return img;
+  }
   if (name != "checker" && name != "grid" && name != "noise" && name != "planks") return nullptr;
   auto img = std::make_shared<Image>(size, size, 4);
   auto px = img->editPixels();

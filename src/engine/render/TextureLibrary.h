@@ -18,7 +18,8 @@ class TextureLibrary {
   void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
   /// Registers an image under a name (replacing one of that name).
   void add(const std::string& name, ImagePtr image);
-  /// The image of a name: registered, built in ("checker", "grid", "noise", "planks"), or loaded; empty if none.
+  /// The image of a name: registered, built in (surfaces "checker", "grid", "noise", "planks"; UI shapes
+  /// "circle", "ring"), or loaded; empty if none.
   ImagePtr get(const std::string& name);
 
   /// A procedural pattern of the given size, or empty for an unknown pattern name.
