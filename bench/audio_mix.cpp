@@ -1,12 +1,12 @@
 // deps: paradrop_engine_audio
 // Cost of the software mixer: one second of 48 kHz stereo with 32 voices playing (shots, loops, pitched).
 // Budget: 5 % of one core, i.e. at most 50 ms of mixing per second of sound.
-#include "engine/audio/Mixer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#include "engine/audio/Mixer.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ std::vector<pd::AudioClip> makeClips() {
     pd::AudioClip c{"clip" + std::to_string(k), kRate, k % 2 == 0 ? 1 : 2, {}};
     const std::size_t frames = static_cast<std::size_t>(kRate) * static_cast<std::size_t>(1 + k);
     c.samples.resize(frames * static_cast<std::size_t>(c.channels));
-    for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = 0.3f * std::sin(0.01f * static_cast<float>(i * (k + 1)));
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+      c.samples[i] = 0.3f * std::sin(0.01f * static_cast<float>(i * (k + 1)));
     clips.push_back(std::move(c));
   }
   return clips;

@@ -44,9 +44,15 @@ struct Biquad {
     const double w = 2 * kPi * freq / kRate, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
     const double a0 = 1 + alpha;
     switch (type) {
-      case Low: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-      case High: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
-      case Band: b0 = alpha, b1 = 0, b2 = -alpha; break;
+      case Low:
+        b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+        break;
+      case High:
+        b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+        break;
+      case Band:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;
     }
     b0 /= a0, b1 /= a0, b2 /= a0;
     a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
@@ -59,7 +65,9 @@ struct Biquad {
 };
 
 double decay(double t, double tau) { return t < 0 ? 0 : std::exp(-t / tau); }
-double attackDecay(double t, double attack, double tau) { return t < 0 ? 0 : t < attack ? t / attack : std::exp(-(t - attack) / tau); }
+double attackDecay(double t, double attack, double tau) {
+  return t < 0 ? 0 : t < attack ? t / attack : std::exp(-(t - attack) / tau);
+}
 double noteHz(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 /// Adds `src` into `dst` at `at` seconds with gain; with `wrap` the tail folds back to the start (loops).
@@ -186,10 +194,10 @@ Buffer reload() {
     band.tune(700 + 2500 * t);
     slide[i] = band.run(n.next()) * std::sin(kPi * t / 0.18) * 0.7;
   }
-  mixInto(b, slide, 0.22, 1.0);                                   // magazine slides in
-  mixInto(b, mechanicalClick(0.1, 1200, 0.02, 7), 0.42, 1.0);     // seated
-  mixInto(b, mechanicalClick(0.1, 2600, 0.015, 8), 0.62, 0.9);    // bolt back
-  mixInto(b, mechanicalClick(0.12, 1500, 0.025, 9), 0.7, 1.0);    // bolt home
+  mixInto(b, slide, 0.22, 1.0);                                 // magazine slides in
+  mixInto(b, mechanicalClick(0.1, 1200, 0.02, 7), 0.42, 1.0);   // seated
+  mixInto(b, mechanicalClick(0.1, 2600, 0.015, 8), 0.62, 0.9);  // bolt back
+  mixInto(b, mechanicalClick(0.12, 1500, 0.025, 9), 0.7, 1.0);  // bolt home
   normalise(b, 0.8);
   return b;
 }
@@ -212,7 +220,8 @@ Buffer gallop() {
   // Three hooves and a rest per stride, two strides, ending where it began so it loops.
   Buffer b = silence(1.2);
   const double hits[] = {0.0, 0.11, 0.21, 0.6, 0.71, 0.81};
-  for (int k = 0; k < 6; ++k) mixInto(b, footstep(40 + static_cast<std::uint32_t>(k)), hits[k], k % 3 == 2 ? 1.0 : 0.75, true);
+  for (int k = 0; k < 6; ++k)
+    mixInto(b, footstep(40 + static_cast<std::uint32_t>(k)), hits[k], k % 3 == 2 ? 1.0 : 0.75, true);
   normalise(b, 0.8);
   return b;
 }
@@ -335,7 +344,8 @@ Buffer hat(std::uint32_t seed) {
 
 Buffer arpeggio(const std::vector<double>& semis, double step, double noteLength, double tail) {
   Buffer b = silence(step * static_cast<double>(semis.size()) + noteLength + tail);
-  for (std::size_t k = 0; k < semis.size(); ++k) mixInto(b, bell(noteHz(semis[k]), noteLength + tail, 0.35), step * static_cast<double>(k), 1.0);
+  for (std::size_t k = 0; k < semis.size(); ++k)
+    mixInto(b, bell(noteHz(semis[k]), noteLength + tail, 0.35), step * static_cast<double>(k), 1.0);
   normalise(b, 0.8);
   return b;
 }
@@ -354,7 +364,8 @@ Buffer coins() {
 Buffer fanfare() {
   // C major rising to a held chord.
   Buffer b = silence(2.6);
-  const double lead[][3] = {{3, 0.0, 0.18}, {7, 0.2, 0.18}, {10, 0.4, 0.18}, {15, 0.6, 0.5}, {10, 1.1, 0.15}, {15, 1.3, 1.2}};
+  const double lead[][3] = {{3, 0.0, 0.18}, {7, 0.2, 0.18},  {10, 0.4, 0.18},
+                            {15, 0.6, 0.5}, {10, 1.1, 0.15}, {15, 1.3, 1.2}};
   for (const auto& n : lead) mixInto(b, brass(noteHz(n[0]), n[2]), n[1], 1.0);
   for (double s : {-9.0, -5.0, -2.0, 3.0}) mixInto(b, brass(noteHz(s), 1.2, 1500), 1.3, 0.5);
   mixInto(b, kick(), 1.3, 0.8);
@@ -408,7 +419,8 @@ Buffer ingameMusic() {
   const double thirds[4] = {3, 4, 4, 4};
   for (int bar = 0; bar < 4; ++bar) {
     const double r = roots[bar];
-    for (int e = 0; e < 8; ++e) m.add(pluck(noteHz(r - 24 + (e % 4 == 3 ? 12 : 0)), m.beat * 0.45), bar * 4.0 + e * 0.5, 0.9);
+    for (int e = 0; e < 8; ++e)
+      m.add(pluck(noteHz(r - 24 + (e % 4 == 3 ? 12 : 0)), m.beat * 0.45), bar * 4.0 + e * 0.5, 0.9);
     for (double s : {r, r + thirds[bar], r + 7}) m.add(brass(noteHz(s), m.beat * 0.35, 1800), bar * 4.0 + 1.5, 0.3);
     for (double s : {r, r + thirds[bar], r + 7}) m.add(pad(noteHz(s - 12), m.beat * 4.1), bar * 4.0, 0.25);
     m.add(kick(), bar * 4.0, 0.9);
@@ -416,7 +428,8 @@ Buffer ingameMusic() {
     m.add(kick(), bar * 4.0 + 2.0, 0.9);
     m.add(snare(static_cast<std::uint32_t>(bar * 2)), bar * 4.0 + 1, 0.55);
     m.add(snare(static_cast<std::uint32_t>(bar * 2 + 1)), bar * 4.0 + 3, 0.55);
-    for (int h = 0; h < 8; ++h) m.add(hat(static_cast<std::uint32_t>(100 + bar * 8 + h)), bar * 4.0 + h * 0.5, h % 2 ? 0.12 : 0.2);
+    for (int h = 0; h < 8; ++h)
+      m.add(hat(static_cast<std::uint32_t>(100 + bar * 8 + h)), bar * 4.0 + h * 0.5, h % 2 ? 0.12 : 0.2);
   }
   normalise(m.b, 0.7);
   return m.b;
@@ -426,14 +439,30 @@ Buffer ingameMusic() {
 
 bool writeWav(const std::filesystem::path& path, const Buffer& b) {
   std::vector<std::int16_t> pcm(b.size());
-  for (std::size_t i = 0; i < b.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767));
+  for (std::size_t i = 0; i < b.size(); ++i)
+    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767));
   std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { for (int k = 0; k < 4; ++k) out.put(static_cast<char>(v >> (8 * k) & 0xff)); };
-  auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.put(static_cast<char>(v >> (8 * k) & 0xff));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xff));
+    out.put(static_cast<char>(v >> 8));
+  };
   const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  out.write("RIFF", 4); u32(36 + dataBytes); out.write("WAVE", 4);
-  out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-  out.write("data", 4); u32(dataBytes);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVE", 4);
+  out.write("fmt ", 4);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
   for (std::int16_t s : pcm) u16(static_cast<std::uint16_t>(s));
   return static_cast<bool>(out);
 }
@@ -446,39 +475,90 @@ int main(int argc, char** argv) {
 
   std::vector<std::pair<std::string, std::function<Buffer()>>> sounds = {
       //                         crack  tau    body   tau    thump tau   tail  tau   length echo
-      {"shot_pistol", [] { return gunshot({3000, 0.012, 2200, 0.035, 150, 0.05, 900, 0.12, 0.45, 0.09}, 1); }},
-      {"shot_shotgun", [] { return gunshot({2000, 0.02, 1100, 0.07, 85, 0.12, 600, 0.25, 0.8, 0.12}, 2); }},
-      {"shot_mp5", [] { return gunshot({4000, 0.008, 3000, 0.02, 180, 0.03, 1200, 0.06, 0.22, 0.05}, 3); }},
-      {"shot_ak47", [] { return gunshot({2500, 0.015, 1500, 0.045, 110, 0.07, 800, 0.14, 0.45, 0.08}, 4); }},
-      {"shot_m4", [] { return gunshot({3200, 0.011, 2000, 0.035, 130, 0.05, 1000, 0.1, 0.4, 0.07}, 5); }},
-      {"shot_sniper", [] { return gunshot({2800, 0.02, 1300, 0.06, 70, 0.15, 500, 0.45, 1.3, 0.28}, 6); }},
+      {"shot_pistol",
+       [] {
+         return gunshot({3000, 0.012, 2200, 0.035, 150, 0.05, 900, 0.12, 0.45, 0.09}, 1);
+       }},
+      {"shot_shotgun",
+       [] {
+         return gunshot({2000, 0.02, 1100, 0.07, 85, 0.12, 600, 0.25, 0.8, 0.12}, 2);
+       }},
+      {"shot_mp5",
+       [] {
+         return gunshot({4000, 0.008, 3000, 0.02, 180, 0.03, 1200, 0.06, 0.22, 0.05}, 3);
+       }},
+      {"shot_ak47",
+       [] {
+         return gunshot({2500, 0.015, 1500, 0.045, 110, 0.07, 800, 0.14, 0.45, 0.08}, 4);
+       }},
+      {"shot_m4",
+       [] {
+         return gunshot({3200, 0.011, 2000, 0.035, 130, 0.05, 1000, 0.1, 0.4, 0.07}, 5);
+       }},
+      {"shot_sniper",
+       [] {
+         return gunshot({2800, 0.02, 1300, 0.06, 70, 0.15, 500, 0.45, 1.3, 0.28}, 6);
+       }},
       {"explosion", explosion},
       {"footstep1", [] { return footstep(11); }},
       {"footstep2", [] { return footstep(12); }},
       {"footstep3", [] { return footstep(13); }},
       {"footstep4", [] { return footstep(14); }},
-      {"alert1", [] { return voiced(0.55, [](double u) { return 230 + 60 * std::sin(kPi * u); }, 750, 1200, 500, 1500, 21); }},
-      {"alert2", [] { return voiced(0.45, [](double u) { return 260 - 70 * u; }, 600, 1000, 400, 2000, 22); }},
-      {"alert3", [] { return voiced(0.6, [](double u) { return u < 0.4 ? 210 : 280; }, 700, 1100, 650, 1700, 23); }},
+      {"alert1",
+       [] {
+         return voiced(
+             0.55, [](double u) { return 230 + 60 * std::sin(kPi * u); }, 750, 1200, 500, 1500, 21);
+       }},
+      {"alert2",
+       [] {
+         return voiced(
+             0.45, [](double u) { return 260 - 70 * u; }, 600, 1000, 400, 2000, 22);
+       }},
+      {"alert3",
+       [] {
+         return voiced(
+             0.6, [](double u) { return u < 0.4 ? 210 : 280; }, 700, 1100, 650, 1700, 23);
+       }},
       {"hit", [] { return thwack(0.25, 220, 70, 24); }},
-      {"death", [] { return voiced(1.0, [](double u) { return 190 - 100 * u; }, 650, 1100, 400, 800, 25); }},
-      {"click", [] { Buffer b = mechanicalClick(0.05, 2200, 0.006, 26); normalise(b, 0.6); return b; }},
-      {"play_click", [] {
+      {"death",
+       [] {
+         return voiced(
+             1.0, [](double u) { return 190 - 100 * u; }, 650, 1100, 400, 800, 25);
+       }},
+      {"click",
+       [] {
+         Buffer b = mechanicalClick(0.05, 2200, 0.006, 26);
+         normalise(b, 0.6);
+         return b;
+       }},
+      {"play_click",
+       [] {
          Buffer b = silence(0.14);
          mixInto(b, bell(880, 0.07, 0.03), 0, 1);
          mixInto(b, bell(1320, 0.08, 0.03), 0.05, 1);
          normalise(b, 0.6);
          return b;
        }},
-      {"reward", [] { return arpeggio({3, 7, 10, 15}, 0.09, 0.12, 0.45); }},
+      {"reward",
+       [] {
+         return arpeggio({3, 7, 10, 15}, 0.09, 0.12, 0.45);
+       }},
       {"cash_count", coins},
-      {"checkpoint", [] { return arpeggio({10, 17}, 0.14, 0.15, 0.4); }},
+      {"checkpoint",
+       [] {
+         return arpeggio({10, 17}, 0.14, 0.15, 0.4);
+       }},
       {"level_complete", fanfare},
       {"game_over", gameOver},
       {"music_menu", menuMusic},
       {"music_ingame", ingameMusic},
       {"reload", reload},
-      {"empty_click", [] { Buffer b = mechanicalClick(0.08, 1400, 0.008, 27); normalise(b, 0.55); return b; }},
+      {"empty_click",
+       [] {
+         Buffer b = mechanicalClick(0.08, 1400, 0.008, 27);
+         normalise(b, 0.55);
+         return b;
+       }},
       {"grenade_throw", grenadeThrow},
       {"horse_gallop", gallop},
   };

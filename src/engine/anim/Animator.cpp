@@ -1,12 +1,11 @@
 #include "engine/anim/Animator.h"
 
+#include <charconv>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-
-#include <glm/gtc/quaternion.hpp>
-
-#include <charconv>
 
 namespace pd {
 
@@ -47,8 +46,7 @@ AnimatorMachine& Animator::machine() {
     if (!controller.empty()) {
       const auto dir = Engine::exists() ? Engine::current().contentDir() : findContentDir();
       machine_ = AnimatorMachine(AnimatorControllerLibrary::get(controller, dir));
-      if (!machine_.controller())
-        log::warn("anim: {} has no usable controller '{}'", object().path(), controller);
+      if (!machine_.controller()) log::warn("anim: {} has no usable controller '{}'", object().path(), controller);
       // A state authored in the scene is where this object starts instead of the controller's default.
       if (fresh && !currentState.empty() && machine_.controller() && !machine_.play(currentState))
         log::warn("anim: {} has no state '{}'", object().path(), currentState);
@@ -92,8 +90,7 @@ void Animator::refreshMirror() {
 }
 
 void Animator::warnOnce(const std::string& what, const std::string& name) {
-  if (warned_.insert(name).second)
-    log::warn("anim: {} has no {} parameter '{}'", object().path(), what, name);
+  if (warned_.insert(name).second) log::warn("anim: {} has no {} parameter '{}'", object().path(), what, name);
 }
 
 void Animator::SetBool(const std::string& name, bool value) {

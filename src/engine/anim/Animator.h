@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/anim/AnimatorMachine.h"
-#include "engine/core/Registry.h"
-
 #include <set>
 #include <string>
+
+#include "engine/anim/AnimatorMachine.h"
+#include "engine/core/Registry.h"
 
 namespace pd {
 
@@ -14,12 +14,12 @@ namespace pd {
 class Animator : public Component {
   PD_COMPONENT(Animator)
  public:
-  std::string controller;       ///< controller file name without extension
-  float speed = 1.0f;           ///< multiplies every state's speed
-  bool unscaledTime = false;    ///< advance on real time (menus that animate while the game is paused)
-  bool applyRootMotion = false; ///< move and turn the object as its states' root motion says (a ridden horse)
-  std::string currentState;     ///< the state on layer 0 for scenes and the driver; authored: the starting state
-  float normalizedTime = 0.0f;  ///< read-only mirror of that state's normalised time
+  std::string controller;        ///< controller file name without extension
+  float speed = 1.0f;            ///< multiplies every state's speed
+  bool unscaledTime = false;     ///< advance on real time (menus that animate while the game is paused)
+  bool applyRootMotion = false;  ///< move and turn the object as its states' root motion says (a ridden horse)
+  std::string currentState;      ///< the state on layer 0 for scenes and the driver; authored: the starting state
+  float normalizedTime = 0.0f;   ///< read-only mirror of that state's normalised time
 
   void onCreated() override;
   void onLateFrame() override;

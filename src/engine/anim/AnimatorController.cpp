@@ -65,20 +65,30 @@ struct Reader {
 using C = AnimatorController;
 
 bool parseType(const std::string& s, C::ParamType& out) {
-  if (s == "bool") out = C::ParamType::Bool;
-  else if (s == "float") out = C::ParamType::Float;
-  else if (s == "trigger") out = C::ParamType::Trigger;
-  else return false;
+  if (s == "bool")
+    out = C::ParamType::Bool;
+  else if (s == "float")
+    out = C::ParamType::Float;
+  else if (s == "trigger")
+    out = C::ParamType::Trigger;
+  else
+    return false;
   return true;
 }
 
 bool parseTest(const std::string& s, C::Test& out) {
-  if (s == "true") out = C::Test::IsTrue;
-  else if (s == "false") out = C::Test::IsFalse;
-  else if (s == "greater") out = C::Test::Greater;
-  else if (s == "less") out = C::Test::Less;
-  else if (s == "trigger") out = C::Test::Trigger;
-  else return false;
+  if (s == "true")
+    out = C::Test::IsTrue;
+  else if (s == "false")
+    out = C::Test::IsFalse;
+  else if (s == "greater")
+    out = C::Test::Greater;
+  else if (s == "less")
+    out = C::Test::Less;
+  else if (s == "trigger")
+    out = C::Test::Trigger;
+  else
+    return false;
   return true;
 }
 
@@ -116,9 +126,12 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
       if (r.text(p, "type", at, type, true) && !parseType(type, param.type))
         r.error(at + "/type", "must be \"bool\", \"float\" or \"trigger\", not \"" + type + "\"");
       if (auto it = p.find("default"); it != p.end()) {
-        if (param.type == ParamType::Float && it->is_number()) param.defaultValue = it->get<float>();
-        else if (param.type != ParamType::Float && it->is_boolean()) param.defaultValue = it->get<bool>() ? 1.0f : 0.0f;
-        else r.error(at + "/default", param.type == ParamType::Float ? "must be a number" : "must be true or false");
+        if (param.type == ParamType::Float && it->is_number())
+          param.defaultValue = it->get<float>();
+        else if (param.type != ParamType::Float && it->is_boolean())
+          param.defaultValue = it->get<bool>() ? 1.0f : 0.0f;
+        else
+          r.error(at + "/default", param.type == ParamType::Float ? "must be a number" : "must be true or false");
       }
       c->parameters.push_back(param);
     }
@@ -148,7 +161,8 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
           r.error(bat, "must be an object");
         } else if (r.text(*it, "parameter", bat, pname, true)) {
           state.blendParameter = c->parameterIndex(pname);
-          if (state.blendParameter < 0 || c->parameters[static_cast<std::size_t>(state.blendParameter)].type != ParamType::Float)
+          if (state.blendParameter < 0 ||
+              c->parameters[static_cast<std::size_t>(state.blendParameter)].type != ParamType::Float)
             r.error(bat + "/parameter", "no float parameter \"" + pname + "\"");
           if (const json* motions = r.array(*it, "motions", bat, true)) {
             for (std::size_t m = 0; m < motions->size(); ++m) {
@@ -169,14 +183,16 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
         }
       }
       if (auto it = s.find("rootVelocity"); it != s.end()) {
-        if (it->is_array() && it->size() == 3 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
+        if (it->is_array() && it->size() == 3 &&
+            std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
           state.rootVelocity = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
         else
           r.error(at + "/rootVelocity", "must be three numbers");
       }
       r.number(s, "rootTurn", at, state.rootTurn);
       if (auto it = s.find("curves"); it != s.end()) {
-        if (!it->is_object()) r.error(at + "/curves", "must be an object of curves by name");
+        if (!it->is_object())
+          r.error(at + "/curves", "must be an object of curves by name");
         else
           for (const auto& [cname, keys] : it->items()) {
             const std::string cat = at + "/curves/" + cname;
@@ -191,7 +207,8 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
                 curve.emplace_back(k[0].get<float>(), k[1].get<float>());
               }
             if (!ok) r.error(cat, "must be a list of [time, value] pairs");
-            std::stable_sort(curve.begin(), curve.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(curve.begin(), curve.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
           }
       }
       c->states.push_back(state);
@@ -231,7 +248,8 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
         if (exit < 0.0f) r.error(at + "/exitTime", "must not be negative");
         tr.exitTime = exit;
       }
-      if (r.number(t, "duration", at, tr.duration) && tr.duration < 0.0f) r.error(at + "/duration", "must not be negative");
+      if (r.number(t, "duration", at, tr.duration) && tr.duration < 0.0f)
+        r.error(at + "/duration", "must not be negative");
       bool hasTrigger = false;
       if (const json* conds = r.array(t, "conditions", at, false)) {
         for (std::size_t k = 0; k < conds->size(); ++k) {
@@ -254,8 +272,9 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
           if (!r.text(cj, "test", cat, test, false))
             test = type == ParamType::Trigger ? "trigger" : type == ParamType::Bool ? "true" : "";
           if (!parseTest(test, cond.test)) {
-            r.error(cat + "/test", test.empty() ? "a float needs \"greater\" or \"less\""
-                                                : "must be true, false, greater, less or trigger, not \"" + test + "\"");
+            r.error(cat + "/test", test.empty()
+                                       ? "a float needs \"greater\" or \"less\""
+                                       : "must be true, false, greater, less or trigger, not \"" + test + "\"");
             continue;
           }
           const bool fits = type == ParamType::Trigger ? cond.test == Test::Trigger

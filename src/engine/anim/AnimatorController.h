@@ -1,11 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <glm/vec3.hpp>
-
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +31,8 @@ struct AnimatorController {
     float length = 1.0f;  ///< seconds of one pass at speed 1
     bool loop = false;
     float speed = 1.0f;
-    int blendParameter = -1;     ///< float parameter index driving `motions`, or -1
-    std::vector<Motion> motions; ///< sorted by threshold
+    int blendParameter = -1;       ///< float parameter index driving `motions`, or -1
+    std::vector<Motion> motions;   ///< sorted by threshold
     glm::vec3 rootVelocity{0.0f};  ///< units per second in the object's own axes, for objects moved by their animation
     float rootTurn = 0.0f;         ///< degrees per second about the up axis, positive to the right
     /// Named values over the state's time (seconds, value), sorted: an overlay's opacity, a limb's angle.

@@ -1,11 +1,11 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace pd {
 
@@ -31,7 +31,7 @@ bool plainName(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(const std::string& name,
-                                                                          const std::filesystem::path& contentDir) {
+                                                                         const std::filesystem::path& contentDir) {
   const std::string path = key(name, contentDir);
   if (auto it = cache().find(path); it != cache().end()) return it->second;
   std::shared_ptr<const AnimatorController> result;

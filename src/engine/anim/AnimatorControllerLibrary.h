@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/anim/AnimatorController.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/anim/AnimatorController.h"
 
 namespace pd {
 
@@ -12,7 +12,8 @@ namespace pd {
 class AnimatorControllerLibrary {
  public:
   /// The controller `name` from `contentDir`/anim; null (errors logged once) when missing or invalid.
-  static std::shared_ptr<const AnimatorController> get(const std::string& name, const std::filesystem::path& contentDir);
+  static std::shared_ptr<const AnimatorController> get(const std::string& name,
+                                                       const std::filesystem::path& contentDir);
   /// Registers a controller under a name (tests, controllers built in code); replaces a loaded one.
   static void add(const std::string& name, const std::filesystem::path& contentDir,
                   std::shared_ptr<const AnimatorController> controller);

@@ -102,7 +102,8 @@ bool AnimatorMachine::exitReached(const Ctl::Transition& t) const {
   // A looping state offers an exit below one pass at that point of every pass, also when a long frame
   // stepped over it.
   if (st.loop && *t.exitTime < 1.0f)
-    return n - std::floor(n) >= *t.exitTime || std::floor(n - *t.exitTime) > std::floor(previousNormalized_ - *t.exitTime);
+    return n - std::floor(n) >= *t.exitTime ||
+           std::floor(n - *t.exitTime) > std::floor(previousNormalized_ - *t.exitTime);
   return n >= *t.exitTime;
 }
 

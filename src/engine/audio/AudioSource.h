@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SoundParams.h"
 #include "engine/core/Registry.h"
-
-#include <string>
-#include <vector>
 
 namespace pd {
 
@@ -16,15 +16,15 @@ class AudioWorld;
 class AudioSource : public Component {
   PD_COMPONENT(AudioSource)
  public:
-  std::string clip;             ///< clip name in content/sounds, without extension
-  float volume = 1.0f;          ///< 0 to 1
-  float pitch = 1.0f;           ///< playback speed
+  std::string clip;     ///< clip name in content/sounds, without extension
+  float volume = 1.0f;  ///< 0 to 1
+  float pitch = 1.0f;   ///< playback speed
   bool loop = false;
   bool mute = false;
-  bool playOnAwake = false;     ///< start `clip` whenever the source is enabled
-  float spatialBlend = 0.0f;    ///< 0 flat, 1 fully positional
-  float minDistance = 1.0f;     ///< full volume up to here
-  float maxDistance = 500.0f;   ///< silent from here
+  bool playOnAwake = false;    ///< start `clip` whenever the source is enabled
+  float spatialBlend = 0.0f;   ///< 0 flat, 1 fully positional
+  float minDistance = 1.0f;    ///< full volume up to here
+  float maxDistance = 500.0f;  ///< silent from here
 
   void onEnabled() override;
   void onDisabled() override;

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-
-#include <algorithm>
 
 namespace pd {
 
@@ -31,15 +31,15 @@ AudioSystem::AudioSystem(Engine& engine, Options options)
   if (options.preload) world_.clips().preloadAll();
 }
 
-AudioSystem& AudioSystem::install(Engine& engine) {
+AudioSystem& AudioSystem::install(Engine& engine, float volume) {
   Options o;
+  o.volume = volume;
   o.device = !engine.headless();
   o.preload = !engine.headless();
   return engine.addSystem(std::make_unique<AudioSystem>(engine, o));
 }
 
 AudioSystem* AudioSystem::find() { return Engine::exists() ? Engine::current().system<AudioSystem>() : nullptr; }
-
 
 void AudioSystem::endFrame() {
   std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });
@@ -88,7 +88,8 @@ nlohmann::json AudioSystem::playedLogJson(std::size_t count) const {
 }
 
 void AudioSystem::addSource(AudioSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), Ref<AudioSource>(source)) == sources_.end()) sources_.emplace_back(source);
+  if (std::find(sources_.begin(), sources_.end(), Ref<AudioSource>(source)) == sources_.end())
+    sources_.emplace_back(source);
 }
 void AudioSystem::removeSource(AudioSource& source) { std::erase(sources_, Ref<AudioSource>(source)); }
 void AudioSystem::addListener(AudioListener& listener) {

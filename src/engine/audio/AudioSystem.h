@@ -1,15 +1,14 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioWorld.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace pd {
 
@@ -22,16 +21,16 @@ class AudioListener;
 class AudioSystem : public System {
  public:
   struct Options {
-    bool device = true;               ///< play through the sound device; false: the null output
+    bool device = true;  ///< play through the sound device; false: the null output
     int sampleRate = 48000;
-    float volume = 1.0f;              ///< master volume, 0 to 1
-    std::filesystem::path sounds;     ///< clip folder; empty: <content>/sounds
-    bool preload = false;             ///< decode every clip at start instead of on first use
+    float volume = 1.0f;           ///< master volume, 0 to 1
+    std::filesystem::path sounds;  ///< clip folder; empty: <content>/sounds
+    bool preload = false;          ///< decode every clip at start instead of on first use
   };
 
   AudioSystem(Engine& engine, Options options);
   /// Adds an audio system to `engine`: the device when windowed, the null output when headless.
-  static AudioSystem& install(Engine& engine);
+  static AudioSystem& install(Engine& engine, float volume = 1.0f);
   /// The current engine's audio system, or null when it has none.
   static AudioSystem* find();
 

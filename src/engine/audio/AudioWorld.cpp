@@ -1,10 +1,10 @@
 #include "engine/audio/AudioWorld.h"
 
-#include "engine/audio/NullAudioOutput.h"
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/audio/NullAudioOutput.h"
+#include "engine/core/Log.h"
 
 namespace pd {
 
@@ -50,7 +50,8 @@ void AudioWorld::gains(const SoundParams& p, float& left, float& right) const {
   const float distance = glm::length(offset);
   const float g = std::isfinite(distance) ? distanceGain(distance, p.minDistance, p.maxDistance) : 0.0f;
   float pan = 0.0f;
-  if (distance > 1e-4f && std::isfinite(distance)) pan = glm::dot(offset / distance, listenerRotation_ * glm::vec3(1, 0, 0));
+  if (distance > 1e-4f && std::isfinite(distance))
+    pan = glm::dot(offset / distance, listenerRotation_ * glm::vec3(1, 0, 0));
   const float l3 = g * std::min(1.0f, 1.0f - pan * kPanDepth);
   const float r3 = g * std::min(1.0f, 1.0f + pan * kPanDepth);
   left = volume * ((1.0f - blend) + blend * l3);

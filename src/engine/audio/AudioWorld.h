@@ -1,19 +1,18 @@
 #pragma once
 
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlayRecord.h"
 #include "engine/audio/SoundParams.h"
-
-#include <glm/gtc/quaternion.hpp>
-
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace pd {
 

@@ -1,12 +1,12 @@
 #include "engine/audio/ClipLibrary.h"
 
-#include "engine/audio/ClipDecoder.h"
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "engine/audio/ClipDecoder.h"
+#include "engine/core/Log.h"
 
 namespace pd {
 
@@ -34,7 +34,8 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 
 }  // namespace
 
-ClipLibrary::ClipLibrary(std::filesystem::path folder, int sampleRate) : folder_(std::move(folder)), sampleRate_(sampleRate) {}
+ClipLibrary::ClipLibrary(std::filesystem::path folder, int sampleRate)
+    : folder_(std::move(folder)), sampleRate_(sampleRate) {}
 
 const AudioClip* ClipLibrary::get(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();

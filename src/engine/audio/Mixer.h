@@ -1,11 +1,12 @@
 #pragma once
 
-#include "engine/audio/MixerCommand.h"
-#include "engine/audio/SpscQueue.h"
-
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/audio/MixerCommand.h"
+#include "engine/audio/SpscQueue.h"
 
 namespace pd {
 
@@ -28,7 +29,7 @@ class Mixer {
   /// Frames per second.
   int sampleRate() const { return sampleRate_; }
   /// Voices sounding after the last render (audio thread's view).
-  std::size_t activeVoices() const { return active_; }
+  std::size_t activeVoices() const { return active_.load(std::memory_order_relaxed); }
 
  private:
   struct Voice {
@@ -50,7 +51,7 @@ class Mixer {
 
   int sampleRate_;
   std::vector<Voice> voices_;
-  std::size_t active_ = 0;
+  std::atomic<std::size_t> active_{0};
   std::uint64_t playCounter_ = 0;
   SpscQueue<MixerCommand, 1024> commands_;
   SpscQueue<MixerEvent, 4096> events_;

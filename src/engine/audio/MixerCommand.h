@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/audio/AudioClip.h"
-
 #include <cstdint>
+
+#include "engine/audio/AudioClip.h"
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #include "engine/audio/NullAudioOutput.h"
 
-#include "engine/audio/Mixer.h"
-
 #include <cmath>
+
+#include "engine/audio/Mixer.h"
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/audio/AudioOutput.h"
-
 #include <cstdint>
+
+#include "engine/audio/AudioOutput.h"
 
 namespace pd {
 

@@ -13,7 +13,7 @@ struct PlayRecord {
   Kind kind = Kind::Play;
   std::string clip;
   float volume = 1.0f;
-  std::string source;    ///< Name of the object that played it ("" for sounds at a point).
+  std::string source;       ///< Name of the object that played it ("" for sounds at a point).
   double time = 0.0;        ///< Real time of the frame it happened in.
   std::uint64_t frame = 0;  ///< Frames completed when it happened.
 

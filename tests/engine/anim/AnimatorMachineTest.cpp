@@ -1,6 +1,6 @@
-#include "engine/anim/AnimatorMachine.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/anim/AnimatorMachine.h"
 
 namespace pd {
 namespace {
@@ -220,7 +220,8 @@ TEST(AnimatorController, ReportsEveryProblemWithItsPlace) {
       {R"({"states": [{"name": "A", "length": 0}]})", "/states/0/length: must be above 0"},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "state \"A\" defined twice"},
       {R"({"states": [{"name": "A"}], "default": "B"})", "/default: no state \"B\""},
-      {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "C", "exitTime": 1}]})", "/transitions/0/to: no state \"C\""},
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "C", "exitTime": 1}]})",
+       "/transitions/0/to: no state \"C\""},
       {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "would fire every frame"},
       {R"({"parameters": [{"name": "p", "type": "int"}], "states": [{"name": "A"}]})", "/parameters/0/type"},
       {R"({"parameters": [{"name": "p", "type": "float"}], "states": [{"name": "A"}],
@@ -237,7 +238,8 @@ TEST(AnimatorController, ReportsEveryProblemWithItsPlace) {
     EXPECT_EQ(result.controller, nullptr) << c.text;
     bool found = false;
     for (const auto& e : result.errors) found = found || e.find(c.error) != std::string::npos;
-    EXPECT_TRUE(found) << c.text << "\nwanted: " << c.error << "\ngot: " << (result.errors.empty() ? "" : result.errors[0]);
+    EXPECT_TRUE(found) << c.text << "\nwanted: " << c.error
+                       << "\ngot: " << (result.errors.empty() ? "" : result.errors[0]);
     for (const auto& e : result.errors) EXPECT_EQ(e.rfind("bad.json", 0), 0u) << e;
   }
 }

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <unistd.h>
 
 namespace pd {
 namespace {
@@ -37,7 +37,8 @@ class AnimatorTest : public ::testing::Test {
   }
   Animator& load(const std::string& fields, bool enabled = true) {
     auto errors = engine.scenes().loadText(R"({"objects": [{"name": "Door", "components": [
-        {"type": "Animator", "enabled": )" + std::string(enabled ? "true" : "false") + R"(, "fields": )" + fields + "}]}]}",
+        {"type": "Animator", "enabled": )" + std::string(enabled ? "true" : "false") +
+                                               R"(, "fields": )" + fields + "}]}]}",
                                            "door.scene.json");
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].describe());
     return *engine.world().findPath("/Door")->getComponent<Animator>();
@@ -98,7 +99,8 @@ TEST_F(AnimatorTest, BadControllersAndNamesWarnWithoutBreakingTheObject) {
   broken.Play("A");
 
   bool reported = false;
-  for (const auto& line : log::takeLines()) reported = reported || line.find("broken.json: /states/0/length") != std::string::npos;
+  for (const auto& line : log::takeLines())
+    reported = reported || line.find("broken.json: /states/0/length") != std::string::npos;
   EXPECT_TRUE(reported);
 
   Animator& door = load(R"({"controller": "door"})");

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-
-#include <gtest/gtest.h>
 
 namespace pd {
 namespace {
@@ -87,9 +87,9 @@ TEST_F(AudioSystemTest, ALoopPlaysUntilStoppedAndStaysStopped) {
   music.Stop();
   engine.frame();
   EXPECT_EQ(audio.world().playingCount(), 0u);
-  EXPECT_EQ(record(), (std::vector<std::string>{"play beep /Music", "stop beep /Music", "play beep /Music",
-                                                "oneshot hum /Music", "play beep /Music", "stop beep /Music",
-                                                "stop hum /Music"}));
+  EXPECT_EQ(record(),
+            (std::vector<std::string>{"play beep /Music", "stop beep /Music", "play beep /Music", "oneshot hum /Music",
+                                      "play beep /Music", "stop beep /Music", "stop hum /Music"}));
 }
 
 TEST_F(AudioSystemTest, PitchChangesHowLongAClipLasts) {

@@ -1,10 +1,9 @@
-#include "engine/audio/AudioWorld.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include <cmath>
+#include "engine/audio/AudioWorld.h"
 
 namespace pd {
 namespace {
@@ -47,12 +46,18 @@ TEST_F(AudioWorldTest, DistanceFallsOffBetweenMinimumAndMaximum) {
     float distance, min, max, gain;
   };
   const Case cases[] = {
-      {0.0f, 1, 100, 1.0f},      {1.0f, 1, 100, 1.0f},   {2.0f, 1, 100, (0.5f - 0.01f) / 0.99f},
-      {50.0f, 1, 100, (0.02f - 0.01f) / 0.99f},           {100.0f, 1, 100, 0.0f}, {1000.0f, 1, 100, 0.0f},
-      {5.0f, 10, 10, 1.0f},      {20.0f, 10, 10, 0.0f},  // no range: full inside, silent outside
+      {0.0f, 1, 100, 1.0f},
+      {1.0f, 1, 100, 1.0f},
+      {2.0f, 1, 100, (0.5f - 0.01f) / 0.99f},
+      {50.0f, 1, 100, (0.02f - 0.01f) / 0.99f},
+      {100.0f, 1, 100, 0.0f},
+      {1000.0f, 1, 100, 0.0f},
+      {5.0f, 10, 10, 1.0f},
+      {20.0f, 10, 10, 0.0f},  // no range: full inside, silent outside
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(AudioWorld::distanceGain(c.distance, c.min, c.max), c.gain, 1e-5f) << c.distance << " in " << c.min << ".." << c.max;
+    EXPECT_NEAR(AudioWorld::distanceGain(c.distance, c.min, c.max), c.gain, 1e-5f)
+        << c.distance << " in " << c.min << ".." << c.max;
 }
 
 TEST_F(AudioWorldTest, PositionalSoundsPanTowardTheirSide) {

@@ -1,5 +1,3 @@
-#include "engine/audio/ClipDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/audio/ClipDecoder.h"
 
 namespace pd {
 namespace {
@@ -58,17 +58,24 @@ TEST(ClipDecoder, ReadsEverySupportedSampleFormat) {
   std::memcpy(float32.data(), fl, 8);
   const Case cases[] = {
       {"8-bit unsigned", 1, 1, 8, {0, 128, 255}, {-1.0f, 0.0f, 127 / 128.0f}},
-      {"16-bit stereo", 1, 2, 16, {0x00, 0x80, 0xff, 0x7f, 0x00, 0x40, 0x00, 0x00}, {-1.0f, 32767 / 32768.0f, 0.5f, 0.0f}},
+      {"16-bit stereo",
+       1,
+       2,
+       16,
+       {0x00, 0x80, 0xff, 0x7f, 0x00, 0x40, 0x00, 0x00},
+       {-1.0f, 32767 / 32768.0f, 0.5f, 0.0f}},
       {"24-bit", 1, 1, 24, {0x00, 0x00, 0xc0}, {-0.5f}},
       {"32-bit float", 3, 2, 32, float32, {0.25f, -1.0f}},
   };
   for (const Case& c : cases) {
-    auto result = ClipDecoder::decodeWav(wav({fmt(c.format, c.channels, 22050, c.bits), c.data}, {"fmt ", "data"}), "x");
+    auto result =
+        ClipDecoder::decodeWav(wav({fmt(c.format, c.channels, 22050, c.bits), c.data}, {"fmt ", "data"}), "x");
     ASSERT_TRUE(result) << c.what << ": " << result.error;
     EXPECT_EQ(result.clip->channels, c.channels) << c.what;
     EXPECT_EQ(result.clip->sampleRate, 22050);
     ASSERT_EQ(result.clip->samples.size(), c.expected.size()) << c.what;
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(result.clip->samples[i], c.expected[i], 1e-6f) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_NEAR(result.clip->samples[i], c.expected[i], 1e-6f) << c.what;
   }
 }
 
@@ -122,11 +129,11 @@ TEST(ClipDecoder, ResamplingKeepsLengthAndPitch) {
 
 TEST(ClipDecoder, EveryShippedClipLoads) {
   const std::filesystem::path folder = std::filesystem::path(PARADROP_SOURCE_DIR) / "content" / "sounds";
-  const char* names[] = {"shot_pistol", "shot_shotgun", "shot_mp5", "shot_ak47", "shot_m4", "shot_sniper", "explosion",
-                         "footstep1", "footstep2", "footstep3", "footstep4", "alert1", "alert2", "alert3", "hit",
-                         "death", "click", "play_click", "reward", "cash_count", "checkpoint", "level_complete",
-                         "game_over", "music_menu", "music_ingame", "reload", "empty_click", "grenade_throw",
-                         "horse_gallop"};
+  const char* names[] = {"shot_pistol",  "shot_shotgun", "shot_mp5",    "shot_ak47",      "shot_m4",     "shot_sniper",
+                         "explosion",    "footstep1",    "footstep2",   "footstep3",      "footstep4",   "alert1",
+                         "alert2",       "alert3",       "hit",         "death",          "click",       "play_click",
+                         "reward",       "cash_count",   "checkpoint",  "level_complete", "game_over",   "music_menu",
+                         "music_ingame", "reload",       "empty_click", "grenade_throw",  "horse_gallop"};
   std::uintmax_t total = 0;
   for (const char* name : names) {
     const auto path = folder / (std::string(name) + ".wav");

@@ -1,8 +1,8 @@
-#include "engine/audio/Mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/audio/Mixer.h"
 
 namespace pd {
 namespace {
@@ -16,7 +16,8 @@ AudioClip constant(float value, std::size_t frames, int channels = 1) {
   return c;
 }
 
-MixerCommand play(VoiceId id, const AudioClip& clip, float left = 1, float right = 1, float pitch = 1, bool loop = false) {
+MixerCommand play(VoiceId id, const AudioClip& clip, float left = 1, float right = 1, float pitch = 1,
+                  bool loop = false) {
   return {MixerCommand::Kind::Play, id, &clip, left, right, pitch, loop};
 }
 
@@ -51,7 +52,9 @@ TEST(Mixer, ClipsEndOnTimeAndLoopsWrap) {
     bool loop;
     std::size_t framesUntilEnd;  // 0: still playing after 1000 frames
   };
-  const Case cases[] = {{"plain", 1.0f, false, 100}, {"double speed", 2.0f, false, 50}, {"half speed", 0.5f, false, 200},
+  const Case cases[] = {{"plain", 1.0f, false, 100},
+                        {"double speed", 2.0f, false, 50},
+                        {"half speed", 0.5f, false, 200},
                         {"loop", 1.0f, true, 0}};
   const AudioClip clip = constant(0.5f, 100);
   for (const Case& c : cases) {
