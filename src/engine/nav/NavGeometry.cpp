@@ -7,7 +7,7 @@ namespace pd {
 namespace {
 
 // Bumped whenever the build pipeline changes what it makes of the same input.
-constexpr std::uint64_t kBuildVersion = 1;
+constexpr std::uint64_t kBuildVersion = 2;
 
 struct Fnv1a {
   std::uint64_t value = 1469598103934665603ull;
@@ -21,6 +21,13 @@ struct Fnv1a {
   template <typename T>
   void pod(const T& v) { bytes(&v, sizeof v); }
 };
+
+std::uint64_t splitMix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
 
 glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
   return glm::vec3(m * glm::vec4(p, 1.0f));
@@ -131,11 +138,19 @@ std::uint64_t NavGeometry::hash(const NavBuildSettings& s) const {
     h.pod(s.boundsMin);
     h.pod(s.boundsMax);
   }
-  const std::size_t counts[] = {vertices_.size(), indices_.size(), areas_.size()};
-  h.bytes(counts, sizeof counts);
-  h.bytes(vertices_.data(), vertices_.size() * sizeof(float));
-  h.bytes(indices_.data(), indices_.size() * sizeof(int));
-  h.bytes(areas_.data(), areas_.size());
+  // Colliders come and go in any order, so the key treats the triangles as a set: each one is
+  // hashed on its own and the results are summed.
+  std::uint64_t sum = 0, mixed = 0;
+  for (std::size_t t = 0; t < areas_.size(); ++t) {
+    Fnv1a th;
+    for (int k = 0; k < 3; ++k) th.bytes(&vertices_[static_cast<std::size_t>(indices_[t * 3 + k]) * 3], 3 * sizeof(float));
+    th.pod(areas_[t]);
+    sum += th.value;
+    mixed += splitMix(th.value);
+  }
+  h.pod(areas_.size());
+  h.pod(sum);
+  h.pod(mixed);
   return h.value;
 }
 

@@ -44,7 +44,7 @@ class NavGeometry {
   /// Upper corner of the bounds (zero when empty).
   [[nodiscard]] glm::vec3 boundsMax() const { return empty() ? glm::vec3(0) : max_; }
 
-  /// Stable 64-bit key of the geometry and the settings that shape the mesh, for cache files.
+  /// Stable 64-bit key of the triangles (in any order) and the settings that shape the mesh.
   [[nodiscard]] std::uint64_t hash(const NavBuildSettings& settings) const;
 
  private:

@@ -28,10 +28,11 @@ int align4(int x) { return (x + 3) & ~3; }
 
 // The exact byte size Detour lays a tile out in, from the counts in its header; a tile whose
 // size disagrees would make Detour read past its buffer.
-bool tileSizeMatches(const unsigned char* data, std::size_t size) {
+bool tileSizeMatches(const unsigned char* data, std::size_t size, int maxPolys) {
   if (size < sizeof(dtMeshHeader)) return false;
   dtMeshHeader h;
   std::memcpy(&h, data, sizeof h);
+  if (h.polyCount > maxPolys) return false;
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
   const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount,
                         h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
@@ -230,7 +231,7 @@ std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path
   for (std::uint32_t i = 0; i < tiles; ++i) {
     std::uint32_t size = 0;
     if (!r.read(&size, sizeof size) || size > buf.size() - r.at ||
-        !tileSizeMatches(buf.data() + r.at, size)) {
+        !tileSizeMatches(buf.data() + r.at, size, params.maxPolys)) {
       setError(error, "cache tile is malformed");
       return nullptr;
     }

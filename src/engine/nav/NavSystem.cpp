@@ -69,6 +69,16 @@ bool NavSystem::build(const NavMeshSurface* surface) {
   return true;
 }
 
+bool NavSystem::bake(const NavMeshSurface* surface, const std::filesystem::path& dir) {
+  if (!build(surface)) return false;
+  std::string error;
+  if (!mesh_->save(dir / NavMeshBuilder::cacheFileName(mesh_->key()), &error)) {
+    log::error("navigation: {}", error);
+    return false;
+  }
+  return true;
+}
+
 void NavSystem::setMesh(std::shared_ptr<NavMeshData> mesh) {
   if (!mesh) {
     for (auto& [ref, id] : bySlot_) {

@@ -44,11 +44,16 @@ class NavSystem final : public System {
   /// A geometry source reading the static colliders of a physics world.
   static GeometrySource physicsSource(const PhysicsWorld& world);
 
+  /// Changes where meshes are looked up and kept (from the next build on).
+  void setOptions(Options options) { options_ = std::move(options); }
   /// Sets where static geometry comes from when a mesh is built; without one, the static colliders
   /// of the engine's PhysicsSystem are used.
   void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
   /// Builds the mesh for a surface (or, with none, for all static geometry); false on failure.
   bool build(const NavMeshSurface* surface);
+  /// Builds the mesh for a surface and writes it where bakedDir-configured games look it up
+  /// (the level tool's step); false when the build or the write fails.
+  bool bake(const NavMeshSurface* surface, const std::filesystem::path& dir);
   /// Uses a mesh built elsewhere (tests, tools); agents move onto it. Null removes the mesh.
   void setMesh(std::shared_ptr<NavMeshData> mesh);
   /// The current mesh (null before a build).

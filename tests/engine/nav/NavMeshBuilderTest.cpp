@@ -57,6 +57,13 @@ TEST_F(NavCacheTest, ChangedGeometryOrSettingsGetTheirOwnKey) {
   EXPECT_NE(moved.hash(test::testSettings()), key);
   EXPECT_NE(test::wallRoom().hash(wider), key);
   EXPECT_EQ(test::wallRoom().hash(moreThreads), key);  // threads do not change the mesh
+
+  // The same boxes added in another order (colliders re-created on a reload) share the key.
+  NavGeometry reordered;
+  reordered.addBox(glm::translate(glm::mat4(1.0f), {7.0f, 1.0f, 7.0f}), {2.0f, 1.0f, 2.0f});
+  reordered.addBox(glm::translate(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}), {10.0f, 0.5f, 10.0f});
+  reordered.addBox(glm::translate(glm::mat4(1.0f), {0.0f, 1.0f, 0.0f}), {0.5f, 1.0f, 5.0f});
+  EXPECT_EQ(reordered.hash(test::testSettings()), key);
 }
 
 TEST_F(NavCacheTest, DamagedCacheFilesAreRebuiltNotTrusted) {
@@ -139,6 +146,18 @@ TEST(NavMeshBuilderTest, AreasTagTheirPolygonsAndNotWalkableBlocks) {
   EXPECT_FALSE(q.samplePosition({0, 0, 12}, 0.5f, NavArea::AllAreas, hit));
   EXPECT_EQ(q.findPath({-5, 0, 0}, {5, 0, 0}, 1).status, NavPathStatus::Invalid);
   EXPECT_EQ(q.findPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);
+}
+
+TEST(NavMeshBuilderTest, MeshTrianglesWithBadIndicesAreDropped) {
+  const glm::vec3 quad[] = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+  const int indices[] = {0, 1, 2, 0, 2, 3, 0, 2, 9, -1, 1, 2, 3};  // two good, two bad, one stray
+  NavGeometry g;
+  g.addMesh(quad, indices, glm::mat4(1.0f));
+  EXPECT_EQ(g.triangleCount(), 2u);
+  const NavBuildResult r = NavMeshBuilder::build(g, test::testSettings());
+  ASSERT_TRUE(r) << r.error;
+  NavPoint hit;
+  EXPECT_TRUE(NavQuery(r.mesh).samplePosition({3, 0, 3}, 0.2f, 1, hit));
 }
 
 TEST(NavMeshBuilderTest, ImpossibleInputsFailWithAReason) {

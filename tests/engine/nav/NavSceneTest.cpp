@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -174,6 +175,23 @@ TEST_F(NavSceneTest, SceneWithoutASurfaceStillGivesItsAgentsAMesh) {
   EXPECT_TRUE(enemy().SetDestination({5, 0, 0}));
   frames(1);
   EXPECT_GT(enemy().remainingDistance(), 14.0f);
+}
+
+TEST_F(NavSceneTest, ABakedMeshIsLoadedInsteadOfBuiltAndAChangedLevelIsNot) {
+  const auto dir = std::filesystem::temp_directory_path() / "pd-nav-baked";
+  std::filesystem::remove_all(dir);
+  load();
+  ASSERT_TRUE(nav->bake(engine.world().findPath("/Level")->getComponent<NavMeshSurface>(), dir));
+  NavSystem::Options options;
+  options.bakedDir = dir;
+  nav->setOptions(options);
+  load();
+  EXPECT_TRUE(nav->lastBuild().fromCache);
+  EXPECT_TRUE(nav->mesh());
+  load(scene(1));  // the floor alone: other geometry, other key
+  EXPECT_FALSE(nav->lastBuild().fromCache);
+  EXPECT_TRUE(nav->mesh());
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NavSceneTest, NoMeshMeansQueriesFailAndDestinationsWait) {
