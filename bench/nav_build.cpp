@@ -47,6 +47,22 @@ void BM_NavBuildTiled(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBuildTiled)->Args({128, 1})->Args({128, 4})->Args({64, 4})->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What a NavMeshSurface with its default fields builds at scene load (finer cells, tiles in parallel).
+void BM_NavBuildSurfaceDefaults(benchmark::State& state) {
+  pd::NavBuildSettings s;
+  s.cellSize = 0.2f;
+  s.cellHeight = 0.1f;
+  s.agentHeight = 2.0f;
+  s.tileSize = 128;
+  pd::NavBuildResult r;
+  for (auto _ : state) {
+    r = pd::NavMeshBuilder::build(level(), s);
+    benchmark::DoNotOptimize(r.mesh.get());
+  }
+  report(state, r);
+}
+BENCHMARK(BM_NavBuildSurfaceDefaults)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_NavLoadFromCache(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "pd-nav-bench-cache";
   std::filesystem::remove_all(dir);

@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavQuery.h"
 #include "nav_layout.h"
@@ -64,6 +68,34 @@ void BM_NavCrowdFrame(benchmark::State& state) {
   state.counters["moving"] = moving;
 }
 BENCHMARK(BM_NavCrowdFrame)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same chase through NavMeshAgent components: settings pushed, the crowd stepped, objects
+// moved and turned, and the live state copied out, as a level's frame does it.
+void BM_NavAgentComponentsFrame(benchmark::State& state) {
+  const Level& l = level();
+  const int n = static_cast<int>(state.range(0));
+  pd::Engine engine;
+  pd::NavSystem& nav = engine.addSystem(std::make_unique<pd::NavSystem>());
+  nav.setMesh(l.mesh);
+  std::vector<pd::NavMeshAgent*> agents;
+  for (int i = 0; i < n; ++i) {
+    pd::SceneObject& o = engine.world().create("Enemy");
+    o.setPosition({l.layout.spawns[i].x, 0.0f, l.layout.spawns[i].y});
+    agents.push_back(&o.addComponent<pd::NavMeshAgent>());
+  }
+  long tick = 0;
+  auto frame = [&] {
+    const glm::vec3 player = playerAt(tick);
+    for (int i = 0; i < n; ++i) {
+      if ((tick + i) % 30 == 0) agents[i]->SetDestination(player + goalOffset(i));
+    }
+    engine.frame();  // the navigation system steps after the frame's updates
+    ++tick;
+  };
+  for (int i = 0; i < 120; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_NavAgentComponentsFrame)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 // The corridor query the enemies of the peer scene re-plan with.
 void BM_NavCorridorPath(benchmark::State& state) {
