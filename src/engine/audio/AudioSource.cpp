@@ -40,10 +40,12 @@ bool AudioSource::canPlay(const char* what) {
     log::warn("audio: {} on {} ignored: the source is disabled", what, object().path());
     return false;
   }
-  if (!AudioSystem::find()) {
+  auto* audio = AudioSystem::find();
+  if (!audio) {
     log::debug("audio: {} on {} ignored: no audio system", what, object().path());
     return false;
   }
+  audio->addSource(*this);  // in case the system came after this source was enabled
   return true;
 }
 

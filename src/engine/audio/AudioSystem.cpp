@@ -32,6 +32,9 @@ AudioSystem::AudioSystem(Engine& engine, Options options)
 }
 
 AudioSystem& AudioSystem::install(Engine& engine, float volume) {
+  // Registers the component types even when no code of the game names them, so scenes can.
+  (void)AudioSource::staticType();
+  (void)AudioListener::staticType();
   Options o;
   o.volume = volume;
   o.device = !engine.headless();

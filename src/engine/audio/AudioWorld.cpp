@@ -12,6 +12,7 @@ namespace {
 // How far a sound fully to one side leans into that ear; the far ear keeps half.
 constexpr float kPanDepth = 0.5f;
 constexpr float kEpsilon = 1e-4f;
+constexpr std::size_t kBacklogLimit = 8192;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 }  // namespace
@@ -131,6 +132,10 @@ void AudioWorld::endFrame(double realSeconds) {
     s.sentLoop = s.params.loop;
     pending_.push_back({MixerCommand::Kind::Update, id, nullptr, l, r, s.params.pitch, s.params.loop});
   }
+  // A device that stopped pulling must not make the backlog grow without end: volume and position
+  // changes are the ones that can go, starts and stops are kept.
+  if (pending_.size() > kBacklogLimit)
+    std::erase_if(pending_, [](const MixerCommand& c) { return c.kind == MixerCommand::Kind::Update; });
   flush();
   output_->advance(realSeconds);
   while (auto event = mixer_.poll()) voices_.erase(event->voice);

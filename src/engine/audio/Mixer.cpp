@@ -26,10 +26,12 @@ Mixer::Voice* Mixer::freeSlot() {
   Voice* oldest = nullptr;
   for (Voice& v : voices_) {
     if (!v.clip) return &v;
-    if (!v.loop && (!oldest || v.started < oldest->started)) oldest = &v;
+    if ((v.stopping || !v.loop) && (!oldest || v.stopping > oldest->stopping ||
+                                    (v.stopping == oldest->stopping && v.started < oldest->started)))
+      oldest = &v;
   }
-  // Every slot busy: a new sound matters more than the oldest one-shot still ringing out. Loops (music,
-  // engines) are never cut to make room.
+  // Every slot busy: a new sound matters more than one fading out or the oldest one-shot still ringing
+  // out. Loops (music, engines) are never cut to make room.
   if (oldest) end(*oldest, MixerEvent::Kind::Ended);
   return oldest;
 }
@@ -37,6 +39,12 @@ Mixer::Voice* Mixer::freeSlot() {
 void Mixer::end(Voice& voice, MixerEvent::Kind kind) {
   events_.push({kind, voice.id});
   voice = Voice{};
+}
+
+void Mixer::fadeOut(Voice& v) {
+  // Cutting a waveform mid-swing clicks; one block's fade to silence does not.
+  v.targetLeft = v.targetRight = 0.0f;
+  v.stopping = true;
 }
 
 void Mixer::apply(const MixerCommand& c) {
@@ -62,7 +70,7 @@ void Mixer::apply(const MixerCommand& c) {
       return;
     }
     case MixerCommand::Kind::Update:
-      if (Voice* v = find(c.voice)) {
+      if (Voice* v = find(c.voice); v && !v->stopping) {
         v->pitch = clampPitch(c.pitch);
         v->targetLeft = clampGain(c.gainLeft);
         v->targetRight = clampGain(c.gainRight);
@@ -70,11 +78,11 @@ void Mixer::apply(const MixerCommand& c) {
       }
       return;
     case MixerCommand::Kind::Stop:
-      if (Voice* v = find(c.voice)) end(*v, MixerEvent::Kind::Ended);
+      if (Voice* v = find(c.voice)) fadeOut(*v);
       return;
     case MixerCommand::Kind::StopAll:
       for (Voice& v : voices_)
-        if (v.clip) end(v, MixerEvent::Kind::Ended);
+        if (v.clip) fadeOut(v);
       return;
   }
 }
@@ -146,7 +154,7 @@ void Mixer::render(float* out, std::size_t frames) {
   std::size_t active = 0;
   for (Voice& v : voices_) {
     if (!v.clip) continue;
-    if (mixVoice(v, out, frames))
+    if (mixVoice(v, out, frames) && !v.stopping)
       ++active;
     else
       end(v, MixerEvent::Kind::Ended);

@@ -40,6 +40,7 @@ class Mixer {
     float gainLeft = 0.0f, gainRight = 0.0f;      // reached at the end of this block
     float targetLeft = 0.0f, targetRight = 0.0f;  // asked for by the frame thread
     bool loop = false;
+    bool stopping = false;  // fading out over its last block
     std::uint64_t started = 0;
   };
 
@@ -47,6 +48,7 @@ class Mixer {
   Voice* find(VoiceId id);
   Voice* freeSlot();
   void end(Voice& voice, MixerEvent::Kind kind);
+  void fadeOut(Voice& voice);
   bool mixVoice(Voice& voice, float* out, std::size_t frames);
 
   int sampleRate_;

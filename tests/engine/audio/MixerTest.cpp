@@ -94,7 +94,7 @@ TEST(Mixer, SilentRenderingKeepsTheSameClock) {
   EXPECT_EQ(silent.activeVoices(), 0u);
 }
 
-TEST(Mixer, GainChangesGlideAndStopsAreImmediate) {
+TEST(Mixer, GainChangesAndStopsGlideOverOneBlock) {
   Mixer m(kRate);
   const AudioClip clip = constant(1.0f, 1000);
   m.send(play(1, clip, 0.0f, 0.0f, 1, true));
@@ -107,6 +107,10 @@ TEST(Mixer, GainChangesGlideAndStopsAreImmediate) {
   EXPECT_FLOAT_EQ(out[18], 1.0f) << "reaches the new gain by the end of the block";
 
   m.send({MixerCommand::Kind::Stop, 1});
+  m.render(out.data(), 10);
+  EXPECT_GT(out[0], 0.8f) << "fades from where it was";
+  EXPECT_NEAR(out[18], 0.0f, 1e-6f) << "silent by the end of the block";
+  EXPECT_EQ(m.activeVoices(), 0u);
   m.render(out.data(), 10);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
   const auto e = events(m);
