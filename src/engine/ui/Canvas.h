@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Registry.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace pd {
+
+/// The root of an interface: lays its children out in canvas units of a reference resolution, scaled to the
+/// screen by blending the width and height ratios (0 follows the width, 1 the height).
+class Canvas : public Component {
+  PD_COMPONENT(Canvas)
+ public:
+  glm::vec2 referenceResolution{1280.0f, 720.0f};
+  float matchWidthOrHeight = 0.5f;
+  /// Canvases with a higher order are drawn later, on top, and take touches first.
+  int sortOrder = 0;
+
+  /// Screen pixels per canvas unit on a screen of this size.
+  float scaleFor(glm::vec2 screen) const;
+  /// The size of the canvas in its own units on a screen of this size.
+  glm::vec2 sizeFor(glm::vec2 screen) const { return screen / scaleFor(screen); }
+
+  /// Every live canvas, in the order they went live.
+  static const std::vector<Canvas*>& live();
+
+  void onEnabled() override;
+  void onDisabled() override;
+};
+
+}  // namespace pd

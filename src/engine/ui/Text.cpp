@@ -1,0 +1,28 @@
+#include "engine/ui/Text.h"
+
+namespace pd {
+
+PD_REGISTER(Text) {
+  r.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment)
+      .field("wrap", &Text::wrap)
+      .field("raycastTarget", &Text::raycastTarget)
+      .op("setText", &Text::setText);
+}
+
+void Text::draw(Draw2D& list, const Rect2D& rect, float scale, float alpha, const glm::vec4& tint) {
+  if (text.empty() || !list.font()) return;
+  const int a = int(alignment);
+  TextStyle style;
+  style.size = fontSize * scale;
+  style.color = color * tint;
+  style.color.a *= alpha;
+  style.align = HAlign(a % 3);
+  style.valign = VAlign(a / 3);
+  style.wrapWidth = wrap ? rect.w : 0.0f;
+  list.text(rect, text, style);
+}
+
+}  // namespace pd

@@ -1,0 +1,35 @@
+#include "engine/ui/Toggle.h"
+
+namespace pd {
+
+PD_REGISTER(Toggle) {
+  r.field("isOn", &Toggle::isOn)
+      .field("interactable", &Toggle::interactable)
+      .field("onValueChanged", &Toggle::onValueChanged)
+      .field("graphic", &Toggle::graphic)
+      .op("setIsOn", &Toggle::setIsOn)
+      .op("Click", &Toggle::Click);
+}
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn) return;
+  isOn = on;
+  showGraphic();
+  onValueChanged.invoke(Arg{isOn});
+}
+
+void Toggle::Click() {
+  if (interactable) setIsOn(!isOn);
+}
+
+void Toggle::pointerUp(const PointerEvent&, bool inside) {
+  if (inside) Click();
+}
+
+void Toggle::onStart() { showGraphic(); }
+
+void Toggle::showGraphic() {
+  if (SceneObject* g = graphic.get()) g->setActive(isOn);
+}
+
+}  // namespace pd

@@ -1,0 +1,211 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+
+namespace pd {
+
+namespace {
+
+bool contains(const Rect2D& r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h; }
+
+PointerHandler* pointerHandler(Component* c) {
+  return c && c->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
+
+std::vector<Canvas*> rootCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Canvas::live()) {
+    const SceneObject* p = c->object().parent();
+    if (p && p->getComponentInParent<Canvas>()) continue;  // a canvas inside another is laid out as its child
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+}  // namespace
+
+UiSystem::UiSystem() : list_(Font::loadDefault()) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::find() { return Engine::exists() ? Engine::current().system<UiSystem>() : nullptr; }
+
+const std::shared_ptr<Font>& UiSystem::font() const { return list_.font(); }
+
+void UiSystem::layout() {
+  nodes_.clear();
+  index_.clear();
+  const glm::vec2 screen = Input::screenSize();
+  for (Canvas* canvas : rootCanvases()) {
+    const float scale = canvas->scaleFor(screen);
+    const glm::vec2 size = screen / scale;
+    walk(canvas->object(), Rect2D{0, 0, size.x, size.y}, scale, 1.0f, true, true);
+  }
+}
+
+void UiSystem::walk(SceneObject& o, const Rect2D& parent, float scale, float alpha, bool interactable, bool blocks) {
+  if (!o.activeInHierarchy() || o.destroying()) return;
+  Rect2D rect = parent;
+  UiRect* ui = o.getComponent<UiRect>();
+  if (ui && ui->enabled() && !o.getComponent<Canvas>()) rect = ui->layoutIn(parent);
+  const Rect2D screenRect{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+  if (ui) ui->setLaidOut(screenRect, scale);
+
+  bool catches = false;
+  for (PanelGroup* g : o.getComponents<PanelGroup>()) {
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) {
+      alpha = 1.0f;
+      interactable = blocks = true;
+    }
+  }
+  for (PanelGroup* g : o.getComponents<PanelGroup>()) {
+    if (!g->enabled()) continue;
+    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    interactable = interactable && g->interactable;
+    blocks = blocks && g->blocksRaycasts;
+    catches = true;
+  }
+  bool target = catches;
+  for (auto& c : o.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) target = true;
+    if (dynamic_cast<PointerHandler*>(c.get())) target = true;
+  }
+  index_[&o] = nodes_.size();
+  nodes_.push_back(Node{&o, screenRect, scale, alpha, interactable, blocks, target && blocks});
+  for (SceneObject* child : o.children()) walk(*child, rect, scale, alpha, interactable, blocks);
+}
+
+const UiSystem::Node* UiSystem::nodeOf(const SceneObject& object) const {
+  auto it = index_.find(&object);
+  return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+SceneObject* UiSystem::hitTest(glm::vec2 p) const {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+    if (it->target && contains(it->rect, p)) return it->object;
+  return nullptr;
+}
+
+Component* UiSystem::handlerFor(SceneObject* hit) const {
+  // A touch on a label or icon goes to the widget it belongs to.
+  for (SceneObject* o = hit; o; o = o->parent()) {
+    for (auto& c : o->components())
+      if (PointerHandler* h = pointerHandler(c.get())) {
+        const Node* n = nodeOf(*o);
+        const bool groups = n ? n->interactable : GroupState::of(*o).interactable;
+        return h->acceptsPointer() && groups ? c.get() : nullptr;
+      }
+  }
+  return nullptr;
+}
+
+Component* UiSystem::handlerAt(glm::vec2 p) const { return handlerFor(hitTest(p)); }
+
+Component* UiSystem::heldBy(int fingerId) const {
+  auto it = holds_.find(fingerId);
+  return it == holds_.end() ? nullptr : it->second.handler.get();
+}
+
+Rect2D UiSystem::rectOf(const SceneObject& o) const {
+  const Node* n = nodeOf(o);
+  return n ? n->rect : Rect2D{};
+}
+
+void UiSystem::beforeFrame() {
+  layout();
+  processTouches();
+}
+
+void UiSystem::processTouches() {
+  // Fingers that vanished without an end (input reset) let go of what they held.
+  for (auto it = holds_.begin(); it != holds_.end();) {
+    const bool present = std::any_of(Input::touches().begin(), Input::touches().end(),
+                                     [&](const Touch& t) { return t.fingerId == it->first; });
+    if (present) {
+      ++it;
+      continue;
+    }
+    Ref<Component> handler = it->second.handler;
+    PointerEvent e{it->first, it->second.lastPosition, it->second.pressPosition, {0, 0}, {}, 1.0f};
+    it = holds_.erase(it);
+    if (PointerHandler* h = pointerHandler(handler.get())) h->pointerUp(e, false);
+  }
+
+  const std::vector<Touch> touches = Input::touches();  // handlers may inject more input
+  for (const Touch& t : touches) {
+    auto held = holds_.find(t.fingerId);
+    if (t.phase == TouchPhase::Began) {
+      if (held != holds_.end()) continue;
+      Component* c = handlerAt(t.position);
+      if (!c) continue;
+      // One finger per widget: a second finger on a held widget does nothing.
+      bool taken = false;
+      for (auto& [id, h] : holds_) taken = taken || h.handler.get() == c;
+      if (taken) continue;
+      holds_[t.fingerId] = Hold{Ref<Component>(c), t.position, t.position};
+      const Node* n = nodeOf(c->object());
+      PointerEvent e{t.fingerId, t.position, t.position, {0, 0}, rectOf(c->object()), n ? n->scale : 1.0f};
+      if (PointerHandler* h = pointerHandler(c)) h->pointerDown(e);
+      continue;
+    }
+    if (held == holds_.end()) continue;
+    Hold hold = held->second;
+    Component* c = hold.handler.get();
+    PointerHandler* h = pointerHandler(c);
+    if (!h) {
+      holds_.erase(held);  // the widget went away or was hidden; it let go on its own
+      continue;
+    }
+    const Node* n = nodeOf(c->object());
+    const Rect2D rect = rectOf(c->object());
+    PointerEvent e{t.fingerId, t.position, hold.pressPosition, t.position - hold.lastPosition, rect, n ? n->scale : 1.0f};
+    const bool stillInteractable = h->acceptsPointer() && (n ? n->interactable : GroupState::of(c->object()).interactable);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled || !stillInteractable) {
+      holds_.erase(held);
+      const bool inside = t.phase == TouchPhase::Ended && stillInteractable && hitTest(t.position) &&
+                          handlerAt(t.position) == c;
+      h->pointerUp(e, inside);
+    } else if (t.phase == TouchPhase::Moved) {
+      held->second.lastPosition = t.position;
+      h->pointerDrag(e);
+    }
+  }
+}
+
+void UiSystem::sceneUnloading() {
+  nodes_.clear();
+  index_.clear();
+}
+
+void UiSystem::buildDrawList(Draw2D& out) {
+  for (const Node& n : nodes_) {
+    if (n.alpha <= 0.0f) continue;
+    glm::vec4 tint{1.0f};
+    for (auto& c : n.object->components())
+      if (auto* t = dynamic_cast<GraphicTint*>(c.get()); t && c->isActiveAndEnabled()) tint = t->tint();
+    for (auto& c : n.object->components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isActiveAndEnabled()) g->draw(out, n.rect, n.scale, n.alpha, tint);
+  }
+}
+
+void UiSystem::render() {
+  layout();
+  RenderSystem* rs = RenderSystem::find();
+  list_.clear();
+  buildDrawList(rs && rs->drawing() ? rs->overlay() : list_);
+}
+
+}  // namespace pd
