@@ -52,6 +52,7 @@ class Collider : public Component {
   friend class PhysicsSystem;
   ColliderId id_{};
   bool lastTrigger_ = false;
+  bool moved_ = false;  // its object has moved since it was created: triggers watch it
 };
 
 }  // namespace pd

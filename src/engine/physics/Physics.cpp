@@ -13,6 +13,7 @@ namespace {
 bool cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
           const QueryFilter& filter) {
   PhysicsSystem* p = PhysicsSystem::current();
+  if (p) p->flushPending();
   RayHitInfo info;
   if (!p || !p->world().raycast(origin, direction, maxDistance, info, filter)) return false;
   hit.collider = PhysicsSystem::colliderFromUser(info.user);
@@ -50,6 +51,7 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float
   std::vector<Ref<Collider>> out;
   PhysicsSystem* p = PhysicsSystem::current();
   if (!p) return out;
+  p->flushPending();
   QueryFilter f;
   f.layerMask = layerMask;
   std::vector<ColliderId> ids;
@@ -61,8 +63,10 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-  if (PhysicsSystem* p = PhysicsSystem::current(); p && a.inWorld() && b.inWorld())
-    p->world().ignoreCollision(a.id(), b.id(), ignore);
+  PhysicsSystem* p = PhysicsSystem::current();
+  if (!p) return;
+  p->flushPending();
+  if (a.inWorld() && b.inWorld()) p->world().ignoreCollision(a.id(), b.id(), ignore);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

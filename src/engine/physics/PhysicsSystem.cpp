@@ -27,6 +27,7 @@ bool isBodyShape(const Collider& c) {
 std::vector<Ref<Component>> listeners(const SceneObject& o) {
   std::vector<Ref<Component>> out;
   out.reserve(o.components().size());
+  if (!o.activeInHierarchy()) return out;  // an object being switched off hears nothing more
   for (auto& c : o.components())
     if (c->isActiveAndEnabled()) out.emplace_back(c.get());
   return out;
@@ -64,6 +65,29 @@ Pose PhysicsSystem::poseOf(const SceneObject& o) const {
 }
 
 void PhysicsSystem::addCollider(Collider& c) {
+  if (c.inWorld() || std::find(pendingColliders_.begin(), pendingColliders_.end(), Ref<Collider>(c)) != pendingColliders_.end())
+    return;
+  pendingColliders_.emplace_back(c);
+}
+
+void PhysicsSystem::flushPending() {
+  if (pendingColliders_.empty() && pendingBodies_.empty()) return;
+  std::vector<Ref<Collider>> colliders;
+  colliders.swap(pendingColliders_);
+  for (auto& ref : colliders)
+    if (Collider* c = ref.get(); c && c->isActiveAndEnabled()) insertCollider(*c);
+  std::vector<Ref<Rigidbody>> bodies;
+  bodies.swap(pendingBodies_);
+  for (auto& ref : bodies)
+    if (Rigidbody* b = ref.get(); b && b->isActiveAndEnabled()) insertBody(*b);
+}
+
+void PhysicsSystem::sceneLoaded() {
+  flushPending();
+  world_.optimizeBroadphase();
+}
+
+void PhysicsSystem::insertCollider(Collider& c) {
   if (c.inWorld()) return;
   ColliderDesc d;
   d.shape = c.shapeDesc();
@@ -79,6 +103,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   }
   c.id_ = id;
   c.lastTrigger_ = c.isTrigger;
+  if (c.moved_) world_.setMobile(id, true);
   if (slots_.size() <= id.index) slots_.resize(id.index + 1);
   slots_[id.index] = Slot{Ref<Collider>(c), c.object().worldMatrix()};
   // A body on the object that has no shape yet takes this one.
@@ -88,6 +113,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
+  std::erase(pendingColliders_, Ref<Collider>(c));
   if (!c.inWorld()) return;
   const ColliderId id = c.id_;
   for (auto& ref : bodies_)
@@ -108,7 +134,7 @@ void PhysicsSystem::rebuildCollider(Collider& c) {
   Rigidbody* rb = c.object().getComponent<Rigidbody>();
   const bool wasShape = rb && rb->collider_ == Ref<Collider>(c);
   removeCollider(c);
-  addCollider(c);
+  insertCollider(c);
   if (wasShape && rb->collider_ != Ref<Collider>(c) && c.inWorld()) {
     if (Collider* other = rb->collider_.get(); other && other->inWorld()) world_.detachBody(other->id());
     rb->collider_ = {};
@@ -117,6 +143,12 @@ void PhysicsSystem::rebuildCollider(Collider& c) {
 }
 
 void PhysicsSystem::addBody(Rigidbody& b) {
+  if (b.registered_ || std::find(pendingBodies_.begin(), pendingBodies_.end(), Ref<Rigidbody>(b)) != pendingBodies_.end())
+    return;
+  pendingBodies_.emplace_back(b);
+}
+
+void PhysicsSystem::insertBody(Rigidbody& b) {
   if (b.registered_) return;
   b.registered_ = true;
   bodies_.emplace_back(b);
@@ -124,6 +156,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 }
 
 void PhysicsSystem::removeBody(Rigidbody& b) {
+  std::erase(pendingBodies_, Ref<Rigidbody>(b));
   if (!b.registered_) return;
   b.registered_ = false;
   if (Collider* c = b.collider_.get(); c && c->inWorld()) {
@@ -169,6 +202,7 @@ void PhysicsSystem::syncBodySettings(Rigidbody& b) {
 }
 
 void PhysicsSystem::syncTransforms() {
+  flushPending();
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     Collider* c = slot.collider.get();
@@ -180,10 +214,12 @@ void PhysicsSystem::syncTransforms() {
     if (m == slot.matrix) continue;
     slot.matrix = m;
     world_.setPose(c->id(), poseOf(c->object()));
+    c->moved_ = true;  // remembered across switching off and on
   }
 }
 
 void PhysicsSystem::fixedStep(double dt) {
+  flushPending();
   for (auto& ref : bodies_)
     if (Rigidbody* b = ref.get()) syncBodySettings(*b);
   syncTransforms();

@@ -29,7 +29,9 @@ class PhysicsSystem final : public System {
   static PhysicsSystem* current();
 
   int order() const override { return -100; }
+  void beforeFrame() override { flushPending(); }
   void fixedStep(double dt) override;
+  void sceneLoaded() override;
 
   /// The simulation and its queries.
   PhysicsWorld& world() { return world_; }
@@ -41,7 +43,11 @@ class PhysicsSystem final : public System {
   /// The collider component named by an id's owner value.
   static Ref<Collider> colliderFromUser(uint64_t user);
 
-  // Called by the components as they come and go.
+  /// Brings colliders and bodies switched on since the last call into the world (queries call it first).
+  void flushPending();
+
+  // Called by the components as they come and go. Arrivals wait for flushPending, so that code which adds
+  // a component and then sets its fields is served with the fields it set; departures are immediate.
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
   void addBody(Rigidbody& b);
@@ -55,6 +61,8 @@ class PhysicsSystem final : public System {
     glm::mat4 matrix{0.0f};  // the object's world matrix as last pushed or written back
   };
   Pose poseOf(const SceneObject& o) const;
+  void insertCollider(Collider& c);
+  void insertBody(Rigidbody& b);
   void bindBody(Rigidbody& b);
   void syncBodySettings(Rigidbody& b);
   void writeBack(float dt);
@@ -63,6 +71,8 @@ class PhysicsSystem final : public System {
   PhysicsWorld world_;
   std::vector<Slot> slots_;            // by collider index
   std::vector<Ref<Rigidbody>> bodies_;
+  std::vector<Ref<Collider>> pendingColliders_;
+  std::vector<Ref<Rigidbody>> pendingBodies_;
   bool delivering_ = false;
 };
 
