@@ -1,12 +1,11 @@
 // deps: paradrop_engine_audio
 // Cost of the software mixer: one second of 48 kHz stereo with 32 voices playing (shots, loops, pitched).
 // Budget: 5 % of one core, i.e. at most 50 ms of mixing per second of sound.
-#include <benchmark/benchmark.h>
+#include "engine/audio/Mixer.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
-
-#include "engine/audio/Mixer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/anim/Animator.h"
 
-#include <charconv>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+
+#include <charconv>
+#include <glm/gtc/quaternion.hpp>
 
 namespace pd {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <set>
-#include <string>
-
 #include "engine/anim/AnimatorMachine.h"
 #include "engine/core/Registry.h"
+
+#include <set>
+#include <string>
 
 namespace pd {
 

@@ -1,11 +1,11 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include "engine/core/Log.h"
 
 namespace pd {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/anim/AnimatorController.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "engine/anim/AnimatorController.h"
 
 namespace pd {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/anim/AnimatorController.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/anim/AnimatorController.h"
 
 namespace pd {
 

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 namespace pd {
 

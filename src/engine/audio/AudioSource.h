@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SoundParams.h"
 #include "engine/core/Registry.h"
+
+#include <string>
+#include <vector>
 
 namespace pd {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/audio/AudioWorld.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioWorld.h"
-#include "engine/core/Ref.h"
-#include "engine/core/System.h"
 
 namespace pd {
 

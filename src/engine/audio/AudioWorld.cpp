@@ -1,10 +1,10 @@
 #include "engine/audio/AudioWorld.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pd {
 

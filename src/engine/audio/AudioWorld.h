@@ -1,5 +1,11 @@
 #pragma once
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/PlayRecord.h"
+#include "engine/audio/SoundParams.h"
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -7,12 +13,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include "engine/audio/AudioOutput.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/Mixer.h"
-#include "engine/audio/PlayRecord.h"
-#include "engine/audio/SoundParams.h"
 
 namespace pd {
 

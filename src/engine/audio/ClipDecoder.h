@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-
-#include "engine/audio/AudioClip.h"
 
 namespace pd {
 

@@ -1,12 +1,12 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include "engine/audio/ClipDecoder.h"
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "engine/audio/ClipDecoder.h"
-#include "engine/core/Log.h"
 
 namespace pd {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioClip.h"
 
 namespace pd {
 

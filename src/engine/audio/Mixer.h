@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/audio/MixerCommand.h"
+#include "engine/audio/SpscQueue.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "engine/audio/MixerCommand.h"
-#include "engine/audio/SpscQueue.h"
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/audio/AudioClip.h"
+
+#include <cstdint>
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #include "engine/audio/NullAudioOutput.h"
 
-#include <cmath>
-
 #include "engine/audio/Mixer.h"
+
+#include <cmath>
 
 namespace pd {
 

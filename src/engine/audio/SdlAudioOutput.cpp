@@ -1,8 +1,8 @@
 #include "engine/audio/SdlAudioOutput.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/audio/Mixer.h"
+
+#include <SDL2/SDL.h>
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <SDL2/SDL_audio.h>
-
 #include "engine/audio/AudioOutput.h"
+
+#include <SDL2/SDL_audio.h>
 
 namespace pd {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/anim/AnimatorMachine.h"
+
+#include <gtest/gtest.h>
 
 namespace pd {
 namespace {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
-
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
 
 namespace pd {
 namespace {

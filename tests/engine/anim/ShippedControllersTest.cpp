@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace pd {
 namespace {

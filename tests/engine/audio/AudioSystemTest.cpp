@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+
+#include <gtest/gtest.h>
 
 namespace pd {
 namespace {

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/audio/AudioWorld.h"
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
-
-#include "engine/audio/AudioWorld.h"
 
 namespace pd {
 namespace {

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/audio/ClipDecoder.h"
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "engine/audio/ClipDecoder.h"
 
 namespace pd {
 namespace {

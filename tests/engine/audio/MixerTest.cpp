@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace pd {
 namespace {

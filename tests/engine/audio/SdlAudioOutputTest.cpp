@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SdlAudioOutput.h"
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include "engine/audio/Mixer.h"
-#include "engine/audio/SdlAudioOutput.h"
 
 namespace pd {
 namespace {
