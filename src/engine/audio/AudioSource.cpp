@@ -17,6 +17,7 @@ PD_REGISTER(AudioSource) {
       .field("spatialBlend", &AudioSource::spatialBlend)
       .field("minDistance", &AudioSource::minDistance)
       .field("maxDistance", &AudioSource::maxDistance)
+      .field("playing", &AudioSource::playing)
       .op("Play", &AudioSource::Play)
       .op("Stop", &AudioSource::Stop)
       .op("PlayOneShot", &AudioSource::PlayOneShotText)
@@ -71,6 +72,7 @@ void AudioSource::Play() {
     return;
   }
   voice_ = world.play(clip, params(1.0f), PlayRecord::Kind::Play, object().path());
+  playing = voice_ != 0;
 }
 
 void AudioSource::Stop() {
@@ -79,6 +81,7 @@ void AudioSource::Stop() {
   AudioWorld& world = audio->world();
   if (voice_) world.stop(voice_, object().path());
   voice_ = 0;
+  playing = false;
   for (const auto& shot : oneShots_) world.stop(shot.voice, object().path());
   oneShots_.clear();
 }
@@ -98,7 +101,8 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 
 bool AudioSource::isPlaying() {
   auto* audio = AudioSystem::find();
-  return audio && voice_ && audio->world().isPlaying(voice_);
+  playing = audio && voice_ && audio->world().isPlaying(voice_);
+  return playing;
 }
 
 void AudioSource::PlayClipAtPoint(const std::string& clipName, const glm::vec3& position, float volume) {
@@ -107,6 +111,7 @@ void AudioSource::PlayClipAtPoint(const std::string& clipName, const glm::vec3& 
 
 void AudioSource::sync(AudioWorld& world) {
   if (voice_ && !world.isPlaying(voice_)) voice_ = 0;
+  playing = voice_ != 0;
   std::erase_if(oneShots_, [&](const OneShot& s) { return !world.isPlaying(s.voice); });
   if (voice_) world.update(voice_, params(1.0f));
   for (const auto& shot : oneShots_) {

@@ -25,6 +25,7 @@ class AudioSource : public Component {
   float spatialBlend = 0.0f;   ///< 0 flat, 1 fully positional
   float minDistance = 1.0f;    ///< full volume up to here
   float maxDistance = 500.0f;  ///< silent from here
+  bool playing = false;        ///< read-only mirror of isPlaying() for scenario scripts
 
   void onEnabled() override;
   void onDisabled() override;

@@ -183,10 +183,12 @@ TEST_F(AudioSystemTest, ScenesAuthorSourcesAndCallThemByName) {
   EXPECT_TRUE(music->isPlaying());
   engine.advanceRealTime(12.0);
   EXPECT_TRUE(music->isPlaying()) << "a loop outlasts its 10 s clip";
+  EXPECT_EQ(music->type().field("playing")->write(*music), true);
 
   EXPECT_TRUE(music->call("PlayOneShot", Arg{std::string("click")}));
   EXPECT_TRUE(music->call("Stop"));
   EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(music->type().field("playing")->write(*music), false);
   ASSERT_EQ(audio.playedLog().size(), 4u);
   EXPECT_FLOAT_EQ(audio.playedLog()[0].volume, 0.6f);
   EXPECT_EQ(audio.playedLog()[1].clip, "click");
