@@ -1,0 +1,14 @@
+#include "kits/controls/ControlsSystem.h"
+
+#include "kits/controls/DesktopControls.h"
+
+namespace pd {
+
+void ControlsSystem::beforeFrame() {
+  // Copy: feeding may press buttons whose handlers switch controls on or off.
+  std::vector<Ref<DesktopControls>> list(DesktopControls::live().begin(), DesktopControls::live().end());
+  for (auto& d : list)
+    if (auto* c = d.get()) c->feed();
+}
+
+}  // namespace pd

@@ -1,0 +1,133 @@
+#include "kits/controls/DesktopControls.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/UiSystem.h"
+#include "kits/controls/ControlButton.h"
+#include "kits/controls/ControlsSystem.h"
+#include "kits/controls/Joystick.h"
+#include "kits/controls/TouchPad.h"
+
+#include <algorithm>
+
+namespace pd {
+
+PD_REGISTER(DesktopControls) {
+  r.field("joystick", &DesktopControls::joystick)
+      .field("touchPad", &DesktopControls::touchPad)
+      .field("fire", &DesktopControls::fire)
+      .field("zoom", &DesktopControls::zoom)
+      .field("jump", &DesktopControls::jump)
+      .field("crouch", &DesktopControls::crouch)
+      .field("reload", &DesktopControls::reload)
+      .field("grenade", &DesktopControls::grenade)
+      .field("weapon", &DesktopControls::weapon)
+      .field("use", &DesktopControls::use)
+      .field("pause", &DesktopControls::pause)
+      .field("lockCursor", &DesktopControls::lockCursor);
+}
+
+namespace {
+
+std::vector<DesktopControls*>& registry() {
+  static std::vector<DesktopControls*> list;
+  return list;
+}
+
+void pressTarget(SceneObject& o, bool down) {
+  if (auto* b = o.getComponent<ControlButton>()) {
+    down ? b->press(ControlButton::kDesktop) : b->release(ControlButton::kDesktop);
+    return;
+  }
+  for (auto& c : o.components())
+    if (c->isActiveAndEnabled() && c->type().op("Press") && c->type().op("Release")) {
+      c->call(down ? "Press" : "Release");
+      return;
+    }
+}
+
+}  // namespace
+
+const std::vector<DesktopControls*>& DesktopControls::live() { return registry(); }
+
+void DesktopControls::onEnabled() { registry().push_back(this); }
+
+void DesktopControls::onStart() {
+  std::vector<std::string> problems;
+  mapping_ = InputMapping::fromSettings(Settings::instance(), &problems);
+  for (auto& p : problems) log::warn("input mapping: {}", p);
+}
+
+void DesktopControls::onFrame() {
+  // Without the controls system the feed runs here, a frame behind at worst.
+  if (!Engine::current().system<ControlsSystem>()) feed();
+}
+
+void DesktopControls::onDisabled() {
+  std::erase(registry(), this);
+  for (size_t i = 0; i < held_.size(); ++i)
+    if (held_[i]) {
+      held_[i] = false;
+      if (SceneObject* o = target(InputAction(i))->get()) pressTarget(*o, false);
+    }
+  if (lockedByUs_) {
+    Input::setCursorLocked(false);
+    lockedByUs_ = false;
+  }
+}
+
+Ref<SceneObject>* DesktopControls::target(InputAction a) {
+  switch (a) {
+    case InputAction::Fire: return &fire;
+    case InputAction::Zoom: return &zoom;
+    case InputAction::Jump: return &jump;
+    case InputAction::Crouch: return &crouch;
+    case InputAction::Reload: return &reload;
+    case InputAction::Grenade: return &grenade;
+    case InputAction::Weapon: return &weapon;
+    case InputAction::Use: return &use;
+    case InputAction::Pause: return &pause;
+    case InputAction::Count: break;
+  }
+  return &pause;
+}
+
+void DesktopControls::feed() {
+  const uint64_t frame = Engine::current().clocks().frame;
+  if (fedFrame_ == frame) return;
+  fedFrame_ = frame;
+  Ref<DesktopControls> self(this);
+
+  if (Joystick* j = joystick.get()) j->setExternal(mapping_.move());
+  if (TouchPad* p = touchPad.get()) p->addExternal(mapping_.look(float(Engine::current().clocks().realDeltaTime)));
+
+  for (size_t i = 0; i < held_.size() && self; ++i) {
+    const auto action = InputAction(i);
+    const bool now = mapping_.held(action);
+    if (now == held_[i]) continue;
+    SceneObject* o = target(action)->get();
+    // A hidden control cannot be pressed by touch, so not by key either; letting go always works.
+    if (now && o && !o->activeInHierarchy()) continue;
+    held_[i] = now;
+    if (o) pressTarget(*o, now);
+    else if (action == InputAction::Pause && now) Input::requestPause();
+  }
+  if (self) updateCursorLock();
+}
+
+void DesktopControls::updateCursorLock() {
+  bool want = lockCursor && Input::hasFocus() && Engine::current().clocks().timeScale > 0.0;
+  TouchPad* pad = touchPad.get();
+  want = want && pad && pad->isActiveAndEnabled();
+  if (want) {
+    UiSystem* ui = UiSystem::find();
+    want = ui && ui->handlerAt(Input::screenSize() * 0.5f) == pad;
+  }
+  if (want == lockedByUs_) return;
+  lockedByUs_ = want;
+  Input::setCursorLocked(want);
+}
+
+}  // namespace pd
