@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavSceneGeometry.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -38,7 +39,9 @@ bool NavSystem::build(const NavMeshSurface* surface) {
       return false;
     }
     physics->syncTransforms();  // colliders placed this frame count
-    source = physicsSource(physics->world());
+    source = [physics](NavGeometry& out, std::uint32_t layerMask, std::uint8_t area) {
+      NavSceneGeometry::collect(Engine::current().world(), physics->world(), layerMask, area, out);
+    };
   }
   const NavBuildSettings settings = surface ? surface->settings() : NavBuildSettings{};
   const std::uint32_t layers = surface ? static_cast<std::uint32_t>(surface->layerMask) : 0xffffffffu;

@@ -46,8 +46,8 @@ class NavSystem final : public System {
 
   /// Changes where meshes are looked up and kept (from the next build on).
   void setOptions(Options options) { options_ = std::move(options); }
-  /// Sets where static geometry comes from when a mesh is built; without one, the static colliders
-  /// of the engine's PhysicsSystem are used.
+  /// Sets where static geometry comes from when a mesh is built; without one, the scene's static
+  /// Collider components are used, with the areas their NavMeshModifiers give.
   void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
   /// Builds the mesh for a surface (or, with none, for all static geometry); false on failure.
   bool build(const NavMeshSurface* surface);

@@ -177,6 +177,28 @@ TEST_F(NavSceneTest, SceneWithoutASurfaceStillGivesItsAgentsAMesh) {
   EXPECT_GT(enemy().remainingDistance(), 14.0f);
 }
 
+TEST_F(NavSceneTest, ModifiersGiveCollidersTheirAreaOrLeaveThemOut) {
+  load(R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0],
+     "components": [{"type": "Collider", "fields": {"size": [20, 1, 20]}}]},
+    {"name": "Mud", "position": [5, 0.05, 0],
+     "components": [{"type": "Collider", "fields": {"size": [4, 0.1, 4]}},
+                    {"type": "NavMeshModifier", "fields": {"area": 3}}]},
+    {"name": "Props", "components": [{"type": "NavMeshModifier", "fields": {"ignoreFromBuild": true}}],
+     "children": [{"name": "Crate", "position": [-5, 1, 0],
+                   "components": [{"type": "Collider", "fields": {"size": [2, 2, 2]}}]}]},
+    {"name": "Level", "components": [{"type": "NavMeshSurface", "fields": {"tileSize": 0}}]}
+  ]})");
+  ASSERT_TRUE(nav->mesh()) << nav->lastBuild().error;
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({5, 0.1f, 0}, hit, 0.3f, NavMesh::AllAreas));
+  EXPECT_EQ(hit.mask, 1 << 3);
+  EXPECT_FALSE(NavMesh::SamplePosition({5, 0.1f, 0}, hit, 0.3f, 1));
+  // The ignored crate leaves open floor where it stands.
+  ASSERT_TRUE(NavMesh::SamplePosition({-5, 0, 0}, hit, 0.2f, 1));
+  EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+}
+
 TEST_F(NavSceneTest, ABakedMeshIsLoadedInsteadOfBuiltAndAChangedLevelIsNot) {
   const auto dir = std::filesystem::temp_directory_path() / "pd-nav-baked";
   std::filesystem::remove_all(dir);
