@@ -15,15 +15,12 @@ glm::vec3 horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
 CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& settings, const glm::vec3& feet)
     : world_(world), settings_(settings), feet_(feet) {
-  settings_.radius = std::max(settings_.radius, 0.01f);
-  settings_.height = std::max(settings_.height, settings_.radius * 2.0f);
-  settings_.maxSlides = std::max(settings_.maxSlides, 1);
-  cosFloor_ = std::cos(settings_.floorMaxAngle);
+  configure();
   ColliderDesc d;
   d.shape.kind = ShapeKind::Capsule;
   d.shape.radius = settings_.radius;
   d.shape.height = settings_.height;
-  d.shape.center = glm::vec3(0.0f, settings_.height * 0.5f, 0.0f);
+  d.shape.center = glm::vec3(0.0f, settings_.centerHeight, 0.0f);
   d.layer = std::clamp(settings_.layer, 0, kPhysicsLayerCount - 1);
   d.group = settings_.group;
   d.user = settings_.user;
@@ -31,18 +28,37 @@ CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& setti
   pose.position = feet;
   collider_ = world_.addCollider(d, pose);
   world_.setMobile(collider_, true);
-  filter_.layerMask = settings_.collisionMask & world_.layerCollisionMask(d.layer);
   filter_.exclude = collider_;
+}
+
+CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& settings, ColliderId capsule,
+                             const glm::vec3& feet)
+    : world_(world), settings_(settings), collider_(capsule), owns_(false), feet_(feet) {
+  configure();
+  world_.setMobile(collider_, true);
+  filter_.exclude = collider_;
+}
+
+void CharacterBody::configure() {
+  settings_.radius = std::max(settings_.radius, 0.01f);
+  settings_.height = std::max(settings_.height, settings_.radius * 2.0f);
+  if (settings_.centerHeight < 0.0f) settings_.centerHeight = settings_.height * 0.5f;
+  settings_.maxSlides = std::max(settings_.maxSlides, 1);
+  cosFloor_ = std::cos(settings_.floorMaxAngle);
+  const int layer = std::clamp(settings_.layer, 0, kPhysicsLayerCount - 1);
+  filter_.layerMask = settings_.collisionMask & world_.layerCollisionMask(layer);
   filter_.excludeGroup = settings_.group;
 }
 
-CharacterBody::~CharacterBody() { world_.removeCollider(collider_); }
+CharacterBody::~CharacterBody() {
+  if (owns_) world_.removeCollider(collider_);
+}
 
 void CharacterBody::setEnabled(bool enabled) { world_.setEnabled(collider_, enabled); }
 
 void CharacterBody::setPosition(const glm::vec3& feet) {
   feet_ = feet;
-  Pose pose;
+  Pose pose = world_.pose(collider_);  // an adopted collider keeps its object's rotation and scale
   pose.position = feet;
   world_.setPose(collider_, pose);
 }
@@ -57,7 +73,7 @@ bool CharacterBody::floorAt(const SweepHitInfo& hit, float centerY, glm::vec3& n
     return true;
   }
   // The rounded bottom resting on an edge: what counts is the face just beyond the edge.
-  const float bottomSphereY = centerY - (settings_.height * 0.5f - settings_.radius);
+  const float bottomSphereY = centerY - (settings_.height * 0.5f - settings_.radius);  // centre of the lower cap
   if (hit.point.y > bottomSphereY - 1e-3f) return false;
   glm::vec3 inward = -horizontal(hit.normal);
   const float len = glm::length(inward);
@@ -151,7 +167,7 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
       ceiling_ = true;
     } else {
       wall_ = true;
-      const float feetY = c.y - settings_.height * 0.5f;
+      const float feetY = c.y - settings_.height * 0.5f;  // the capsule's lowest point
       if (!stepped && (wasGrounded || grounded_) && hit.point.y - feetY <= settings_.stepHeight + settings_.skin &&
           tryStep(c, motion)) {
         stepped = true;
@@ -167,7 +183,7 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
   // Stay on the floor: a short look down finds it when resting, a step's depth when walking down stairs.
   if (!grounded_ && v.y <= 0.0f) probeFloor(c, wasGrounded ? settings_.stepHeight : settings_.skin * 3.0f);
   if (grounded_ && v.y < 0.0f) v.y = 0.0f;
-  setPosition(c - glm::vec3(0.0f, settings_.height * 0.5f, 0.0f));
+  setPosition(c - glm::vec3(0.0f, settings_.centerHeight, 0.0f));
   return v;
 }
 

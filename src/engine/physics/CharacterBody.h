@@ -8,7 +8,8 @@ namespace pd {
 /// Shape and rules of a walking character.
 struct CharacterSettings {
   float radius = 0.4f;
-  float height = 1.8f;               ///< total, caps included; the capsule's centre is height / 2 above the feet
+  float height = 1.8f;               ///< total, caps included
+  float centerHeight = -1.0f;        ///< capsule centre above the feet; negative: height / 2
   float stepHeight = 0.35f;          ///< ledges up to this high are climbed while walking
   float floorMaxAngle = 0.7853982f;  ///< steepest walkable slope in radians (45 degrees)
   float skin = 0.01f;                ///< gap kept between the capsule and what it touches
@@ -25,7 +26,9 @@ class CharacterBody {
  public:
   /// Adds the capsule to the world with its feet at `feet`.
   CharacterBody(PhysicsWorld& world, const CharacterSettings& settings, const glm::vec3& feet);
-  /// Removes the capsule.
+  /// Moves an existing capsule collider of the world (a scene's Collider); the body does not own it.
+  CharacterBody(PhysicsWorld& world, const CharacterSettings& settings, ColliderId capsule, const glm::vec3& feet);
+  /// Removes the capsule if the body made it.
   ~CharacterBody();
   CharacterBody(const CharacterBody&) = delete;
   CharacterBody& operator=(const CharacterBody&) = delete;
@@ -54,7 +57,8 @@ class CharacterBody {
   void setEnabled(bool enabled);
 
  private:
-  glm::vec3 center() const { return feet_ + glm::vec3(0.0f, settings_.height * 0.5f, 0.0f); }
+  glm::vec3 center() const { return feet_ + glm::vec3(0.0f, settings_.centerHeight, 0.0f); }
+  void configure();
   bool sweep(const glm::vec3& from, const glm::vec3& motion, SweepHitInfo& hit) const;
   bool isFloor(const glm::vec3& n) const { return n.y >= cosFloor_; }
   bool floorAt(const SweepHitInfo& hit, float centerY, glm::vec3& normal) const;
@@ -64,6 +68,7 @@ class CharacterBody {
   PhysicsWorld& world_;
   CharacterSettings settings_;
   ColliderId collider_{};
+  bool owns_ = true;
   QueryFilter filter_;
   float cosFloor_ = 0.7071f;
   glm::vec3 feet_{0.0f};

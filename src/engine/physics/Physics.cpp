@@ -38,7 +38,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
                       uint32_t layerMask, const SceneObject* ignore) {
   QueryFilter f;
   f.layerMask = layerMask;
-  if (ignore) f.excludeGroup = (uint64_t(ignore->handleId().generation) << 32) | ignore->handleId().index;
+  if (ignore) f.excludeGroup = PhysicsSystem::groupOf(*ignore);
   return cast(origin, direction, maxDistance, hit, f);
 }
 

@@ -47,6 +47,10 @@ PhysicsSystem& PhysicsSystem::of(Engine& engine) {
 
 PhysicsSystem* PhysicsSystem::current() { return Engine::exists() ? Engine::current().system<PhysicsSystem>() : nullptr; }
 
+uint64_t PhysicsSystem::groupOf(const SceneObject& o) {
+  return (uint64_t(o.handleId().generation) << 32) | o.handleId().index;
+}
+
 Ref<Collider> PhysicsSystem::colliderFromUser(uint64_t user) {
   return Ref<Collider>::fromId(HandleId{uint32_t(user), uint32_t(user >> 32)});
 }
@@ -93,7 +97,7 @@ void PhysicsSystem::insertCollider(Collider& c) {
   d.shape = c.shapeDesc();
   d.isTrigger = c.isTrigger;
   d.layer = std::clamp(c.object().layer(), 0, kPhysicsLayerCount - 1);
-  d.group = (uint64_t(c.object().handleId().generation) << 32) | c.object().handleId().index;
+  d.group = groupOf(c.object());
   d.user = userOf(c);
   PhysicsError error = PhysicsError::None;
   const ColliderId id = world_.addCollider(d, poseOf(c.object()), &error);

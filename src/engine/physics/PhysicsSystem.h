@@ -40,6 +40,8 @@ class PhysicsSystem final : public System {
   void syncTransforms();
   /// The collider component behind a world id (empty if none).
   Ref<Collider> colliderOf(ColliderId id) const;
+  /// The group value of an object's colliders (they never touch each other).
+  static uint64_t groupOf(const SceneObject& o);
   /// The collider component named by an id's owner value.
   static Ref<Collider> colliderFromUser(uint64_t user);
 

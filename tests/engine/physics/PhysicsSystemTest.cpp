@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -164,6 +165,38 @@ TEST_F(SystemTest, ScenesAuthorCollidersAndBodies) {
       R"({"objects": [{"name": "X", "components": [{"type": "Collider", "fields": {"shape": "Cone"}}]}]})", "bad.json");
   ASSERT_FALSE(bad.empty());
   EXPECT_THAT(bad[0].reason, ::testing::HasSubstr("Capsule"));
+}
+
+TEST_F(SystemTest, CharacterMoverWalksItsCapsuleAndRaysFindThePlayer) {
+  thing("Ground", {0, -0.5f, 0}, {200, 1, 200});
+  thing("Wall", {3, 1.5f, 0}, {1, 3, 10});
+  SceneObject& player = engine.world().create("Player");
+  player.setTag("Player");
+  player.setPosition({0, 1, 0});
+  auto& capsule = player.addComponent<Collider>();
+  capsule.shape = ShapeKind::Capsule;
+  capsule.radius = 0.4f;
+  capsule.height = 1.8f;
+  capsule.center = {0, 0.9f, 0};
+  auto& mover = player.addComponent<CharacterMover>();
+  glm::vec3 v(0.0f);
+  for (int i = 0; i < 120; ++i) {
+    v.x = 4.0f;
+    v.y -= 9.8f / 60.0f;
+    v = mover.move(v, 1.0f / 60.0f);
+    engine.frame();
+  }
+  EXPECT_TRUE(mover.isGrounded());
+  EXPECT_NEAR(player.position().x, 2.1f, 0.03f);
+  EXPECT_NEAR(player.position().y, 0.0f, 0.03f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-5, 1.2f, 0}, {1, 0, 0}, 20, hit));
+  EXPECT_EQ(hit.object.get(), &player);
+  EXPECT_EQ(hit.collider->tag(), "Player");
+  // Teleported by game code: the next move starts from there.
+  player.setPosition({-10, 0, 0});
+  mover.move({0, -0.1f, 0}, 1.0f / 60.0f);
+  EXPECT_NEAR(player.position().x, -10.0f, 1e-4f);
 }
 
 }  // namespace pd::test
