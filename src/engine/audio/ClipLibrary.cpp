@@ -46,7 +46,7 @@ const AudioClip* ClipLibrary::get(const std::string& name) {
 }
 
 const AudioClip* ClipLibrary::add(AudioClip clip) {
-  auto converted = std::make_unique<const AudioClip>(ClipDecoder::resample(clip, sampleRate_));
+  auto converted = std::make_shared<const AudioClip>(ClipDecoder::resample(clip, sampleRate_));
   const AudioClip* raw = converted.get();
   missing_.erase(raw->name);
   if (auto it = clips_.find(raw->name); it != clips_.end()) retired_.push_back(std::move(it->second));
@@ -63,20 +63,28 @@ const AudioClip* ClipLibrary::load(const std::string& name) {
     const auto path = folder_ / (name + ext);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
-    std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) {
-      log::warn("audio: cannot read {}", path.string());
-      return nullptr;
+    // Files do not change while the game runs; the key holds the rate they were converted to.
+    static std::map<std::string, std::shared_ptr<const AudioClip>> decoded;
+    const std::string key =
+        std::filesystem::absolute(path, ec).lexically_normal().string() + "@" + std::to_string(sampleRate_);
+    auto& shared = decoded[key];
+    if (!shared) {
+      std::vector<std::uint8_t> bytes;
+      if (!readFile(path, bytes)) {
+        log::warn("audio: cannot read {}", path.string());
+        decoded.erase(key);
+        return nullptr;
+      }
+      ClipResult result = ClipDecoder::decode(bytes, name);
+      if (!result) {
+        log::warn("audio: {}", result.error);
+        decoded.erase(key);
+        return nullptr;
+      }
+      shared = std::make_shared<const AudioClip>(ClipDecoder::resample(*result.clip, sampleRate_));
     }
-    ClipResult result = ClipDecoder::decode(bytes, name);
-    if (!result) {
-      log::warn("audio: {}", result.error);
-      return nullptr;
-    }
-    auto clip = std::make_unique<const AudioClip>(ClipDecoder::resample(*result.clip, sampleRate_));
-    const AudioClip* raw = clip.get();
-    clips_[name] = std::move(clip);
-    return raw;
+    clips_[name] = shared;
+    return shared.get();
   }
   log::warn("audio: no clip '{}' in {}", name, folder_.string());
   return nullptr;

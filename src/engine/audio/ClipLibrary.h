@@ -13,6 +13,7 @@ namespace pd {
 
 /// The game's clips by name, loaded on first use from `<folder>/<name>.wav` or `.ogg` and converted to the
 /// mixer's rate. Clips stay loaded for the library's lifetime, so the mixer may keep plain pointers to them.
+/// Decoded files are shared by every library of the process, so a new engine does not decode them again.
 class ClipLibrary {
  public:
   /// Library reading from `folder` (content/sounds) and converting to `sampleRate`.
@@ -35,9 +36,9 @@ class ClipLibrary {
 
   std::filesystem::path folder_;
   int sampleRate_;
-  std::map<std::string, std::unique_ptr<const AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::set<std::string, std::less<>> missing_;
-  std::vector<std::unique_ptr<const AudioClip>> retired_;  // replaced clips that may still be sounding
+  std::vector<std::shared_ptr<const AudioClip>> retired_;  // replaced clips that may still be sounding
 };
 
 }  // namespace pd
