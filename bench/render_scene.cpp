@@ -2,7 +2,8 @@
 // A level-sized scene of about 3,000 primitives (terrain, compound walls, houses, crates, barrels, trees,
 // rocks, soldiers and a horse) with its HUD, drawn at 1280 x 720 through the render system.
 // Run with LP_NUM_THREADS=2 under Xvfb or SDL_VIDEODRIVER=offscreen to measure Mesa's software renderer on
-// two cores. `--screenshot=FILE` writes one frame of the scene as a PNG and exits.
+// two cores. `--screenshot=FILE` writes one frame of the scene as a PNG and exits; with `--view=models` the
+// frame shows the soldier's motions and the horse's gaits side by side.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -97,7 +98,7 @@ void buildLevel(Engine& engine) {
   Rng rng;
   primitives = 0;
   SceneObject& sun = w.create("Sun");
-  sun.setRotation(glm::quat(glm::radians(glm::vec3(48, 35, 0))));
+  sun.setRotation(glm::quat(glm::radians(glm::vec3(42, 150, 0))));
   sun.addComponent<Light>();
   auto& settings = sun.addComponent<RenderSettings>();
   settings.fogStart = 30;
@@ -167,8 +168,8 @@ void buildLevel(Engine& engine) {
             i % 2 ? glm::vec4(0.3f, 0.28f, 0.22f, 1) : glm::vec4(0.36f, 0.4f, 0.28f, 1));
   }
   SceneObject& horse = w.create("Horse");
-  horse.setPosition({4, 0, -8});
-  horse.setRotation(glm::quat(glm::radians(glm::vec3(0, -60, 0))));
+  horse.setPosition({5, 0, 4});
+  horse.setRotation(glm::quat(glm::radians(glm::vec3(0, -110, 0))));
   auto& hm = horse.addComponent<ModelRenderer>();
   hm.model = "horse";
   hm.state = "Walk";
@@ -176,8 +177,8 @@ void buildLevel(Engine& engine) {
   hm.secondaryColor = {0.14f, 0.1f, 0.08f, 1};
 
   SceneObject& eye = w.create("PlayerCamera");
-  eye.setPosition({-1.0f, 2.6f, -52});  // outside the south gate, looking in at the square
-  eye.setRotation(glm::quat(glm::radians(glm::vec3(3, 4, 0))));
+  eye.setPosition({-3.0f, 2.0f, -7});  // at the edge of the square, looking across the compound
+  eye.setRotation(glm::quat(glm::radians(glm::vec3(5, 10, 0))));
   auto& cam = eye.addComponent<Camera>();
   cam.fieldOfView = 62;
 }
@@ -280,8 +281,33 @@ void BM_LevelFrameWithHud(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-int screenshot(const char* path) {
+// A line-up of the soldier in each of its motions and the horse in its gaits, on the road south of the gate.
+void lineUp(Engine& engine) {
+  World& w = engine.world();
+  const char* states[] = {"Idle", "Walk", "Run", "Fire", "Hitted_1", "Dead"};
+  TerrainRenderer* terrain = w.findComponent<TerrainRenderer>();
+  auto ground = [&](float x, float z) { return glm::vec3(x, terrain->heightAt(x + 100, z + 100), z); };
+  for (int i = 0; i < 6; ++i)
+    soldier(w, ground(float(i) * 1.3f - 3.3f, -66), 180 + 25, states[i], i == 5 ? 1.0f : 0.3f, {0.36f, 0.4f, 0.28f, 1});
+  const char* gaits[] = {"Idle", "Walk", "Gallop", "TurnLeft"};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& horse = w.create("Horse");
+    horse.setPosition(ground(float(i) * 3.0f - 4.5f, -62.5f));
+    horse.setRotation(glm::quat(glm::radians(glm::vec3(0, -90, 0))));
+    auto& hm = horse.addComponent<ModelRenderer>();
+    hm.model = "horse";
+    hm.state = gaits[i];
+    hm.time = 0.3f;
+    hm.color = i % 2 ? glm::vec4(0.3f, 0.2f, 0.14f, 1) : glm::vec4(0.55f, 0.38f, 0.22f, 1);
+  }
+  SceneObject& eye = *w.findByName("PlayerCamera");
+  eye.setPosition(ground(-0.3f, -71.5f) + glm::vec3(0, 1.5f, 0));
+  eye.setRotation(glm::quat(glm::radians(glm::vec3(6, 0, 0))));
+}
+
+int screenshot(const char* path, bool models) {
   Setup s = open();
+  if (s.rs && models) lineUp(*s.engine);
   if (!s.rs) {
     std::fprintf(stderr, "no GL context: %s\n", s.error.c_str());
     return 1;
@@ -289,7 +315,7 @@ int screenshot(const char* path) {
   bool ok = false;
   s.rs->requestScreenshot(path, 3, [&](bool written) { ok = written; });
   for (int i = 0; i < 3; ++i) {
-    drawHud(*s.rs, 0.35f);
+    if (!models) drawHud(*s.rs, 0.35f);
     s.engine->frame(1.0 / 60);
   }
   std::printf("%s %s (%d primitives)\n", ok ? "wrote" : "could not write", path, primitives);
@@ -299,8 +325,10 @@ int screenshot(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool models = false;
+  for (int i = 1; i < argc; ++i) models |= std::strcmp(argv[i], "--view=models") == 0;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return screenshot(argv[i] + 13);
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return screenshot(argv[i] + 13, models);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

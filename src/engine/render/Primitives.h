@@ -22,11 +22,11 @@ class Primitives {
   /// A 1 x 1 x 1 box.
   static MeshData box();
   /// A sphere of diameter 1 with the given number of segments around and rings from pole to pole.
-  static MeshData sphere(int segments = 12, int rings = 8);
+  static MeshData sphere(int segments = 10, int rings = 6);
   /// A capsule of diameter 1 and total height (at least 1) along y.
-  static MeshData capsule(float height = 2.0f, int segments = 12, int capRings = 3);
+  static MeshData capsule(float height = 2.0f, int segments = 10, int capRings = 2);
   /// A cylinder of diameter 1 and height 1 along y.
-  static MeshData cylinder(int segments = 12);
+  static MeshData cylinder(int segments = 10);
   /// A 1 x 1 square in the xz plane facing up.
   static MeshData plane();
   /// Terrain from a row-major grid of heights (cols samples along +x, rows along +z, at least 2 x 2), cells of

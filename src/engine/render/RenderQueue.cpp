@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/geometric.hpp>
 
@@ -30,19 +31,38 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
                                       glm::dot(glm::vec3(it.model[1]), glm::vec3(it.model[1])),
                                       glm::dot(glm::vec3(it.model[2]), glm::vec3(it.model[2]))}));
     if (!frustum.intersectsSphere(centre, it.radius * scale)) continue;
-    glm::vec3 d = centre - eye;
-    it.distance2 = glm::dot(d, d);
+    it.distance = std::max(0.0f, glm::length(centre - eye) - it.radius * scale);
     order_.push_back(i);
   }
-  auto textureKey = [](const ImagePtr& t) { return t ? t->id() : 0; };
+  // Opaque draws: grouped by mesh and texture; each group's instances near to far and the groups by their
+  // nearest instance, so the depth test rejects hidden pixels before they are shaded.
+  struct GroupKey {
+    uint32_t mesh;
+    uint64_t texture;
+    bool operator<(const GroupKey& o) const { return mesh != o.mesh ? mesh < o.mesh : texture < o.texture; }
+  };
+  std::map<GroupKey, float> nearest;
+  auto keyOf = [](const Item& it) { return GroupKey{it.mesh, it.texture ? it.texture->id() : 0}; };
+  for (uint32_t i : order_) {
+    const Item& it = items_[i];
+    if (it.color.a < 1.0f) continue;
+    auto [pos, fresh] = nearest.try_emplace(keyOf(it), it.distance);
+    if (!fresh) pos->second = std::min(pos->second, it.distance);
+  }
+  for (uint32_t i : order_) {
+    Item& it = items_[i];
+    it.groupDistance = it.color.a < 1.0f ? 0.0f : nearest[keyOf(it)];
+  }
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
     const Item& x = items_[a];
     const Item& y = items_[b];
     bool tx = x.color.a < 1.0f, ty = y.color.a < 1.0f;
     if (tx != ty) return ty;  // opaque first
-    if (tx) return x.distance2 > y.distance2;  // translucent: far to near
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    if (textureKey(x.texture) != textureKey(y.texture)) return textureKey(x.texture) < textureKey(y.texture);
+    if (tx) return x.distance > y.distance;  // translucent: far to near
+    if (x.groupDistance != y.groupDistance) return x.groupDistance < y.groupDistance;
+    GroupKey gx = keyOf(x), gy = keyOf(y);
+    if (gx < gy || gy < gx) return gx < gy;
+    if (x.distance != y.distance) return x.distance < y.distance;
     return a < b;
   });
   for (uint32_t i : order_) {

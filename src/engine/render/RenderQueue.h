@@ -26,7 +26,8 @@ struct DrawBatch {
 };
 
 /// The frame's 3-D draws, gathered in any order and turned into few instanced batches: what lies outside the
-/// view is dropped, opaque draws are grouped by mesh and texture, translucent ones follow far to near.
+/// view is dropped, opaque draws are grouped by mesh and texture (near groups and instances first), translucent
+/// ones follow far to near.
 class RenderQueue {
  public:
   /// Forgets the previous frame's draws.
@@ -50,7 +51,8 @@ class RenderQueue {
     glm::mat4 model;
     glm::vec4 color;
     ImagePtr texture;
-    float distance2 = 0.0f;
+    float distance = 0.0f;       // from the eye to the bounding sphere
+    float groupDistance = 0.0f;  // nearest distance of its mesh-and-texture group
   };
   std::vector<Item> items_;
   std::vector<uint32_t> order_;

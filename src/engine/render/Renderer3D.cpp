@@ -21,43 +21,44 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLit;
 out vec3 vWorld;
-out vec3 vNormal;
+out float vAlpha;
 out vec2 vUv;
-out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
   mat3 m = mat3(model);
   // For rotation times scale, dividing by the squared axis scales gives the inverse-transpose.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+  // Faces are flat and the light is directional, so lighting per vertex equals lighting per pixel.
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float sky = 0.8 + 0.2 * n.y;
+  vLit = iColor.rgb * (uAmbient * sky + uLightColor * diffuse);
+  vAlpha = iColor.a;
   vWorld = world.xyz;
   vUv = aUv;
-  vColor = iColor;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFs = R"(
+in vec3 vLit;
 in vec3 vWorld;
-in vec3 vNormal;
+in float vAlpha;
 in vec2 vUv;
-in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec4 albedo = vColor * texture(uTex, vUv);
-  float diffuse = max(dot(n, uToLight), 0.0);
-  float sky = 0.8 + 0.2 * n.y;
-  vec3 lit = albedo.rgb * (uAmbient * sky + uLightColor * diffuse);
+  vec4 t = texture(uTex, vUv);
+  // Fog per pixel: large faces (a ground slab, a long wall) would fog wrongly between far-off corners.
   float d = distance(vWorld, uEye);
   float f = 0.0;
   if (uFog.x > 0.5 && uFog.x < 1.5) {
@@ -66,7 +67,7 @@ void main() {
     float x = uFog.w * d;
     f = 1.0 - exp(-x * x);
   }
-  fragColor = vec4(mix(lit, uFogColor, f), albedo.a);
+  fragColor = vec4(mix(vLit * t.rgb, uFogColor, f), vAlpha * t.a);
 }
 )";
 

@@ -46,7 +46,7 @@ TEST(Primitives, ClosedShapesFaceOutwardAndFitTheirBox) {
     glm::vec3 lo, hi;
     c.mesh.bounds(lo, hi);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.02f) << "axis " << k;
+      EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.06f) << "axis " << k;
       EXPECT_NEAR(hi[k] + lo[k], 0.0f, 0.15f) << "axis " << k;  // centred
     }
   }
@@ -104,12 +104,12 @@ class RenderQueueTest : public ::testing::Test {
   RenderQueue q_;
 };
 
-TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTexture) {
+TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTextureNearestFirst) {
   auto bark = std::make_shared<Image>(2, 2, 4);
-  for (int i = 0; i < 5; ++i) {
-    q_.add(2, 1, at(float(i), 0, 10), {1, 0, 0, 1});
-    q_.add(1, 1, at(float(i), 1, 10), {0, 1, 0, 1});
-    q_.add(1, 1, at(float(i), 2, 10), {0, 0, 1, 1}, bark);
+  for (int i = 4; i >= 0; --i) {
+    q_.add(2, 1, at(float(i), 0, 10 + float(i)), {1, 0, 0, 1});  // the nearest group
+    q_.add(1, 1, at(float(i), 1, 20 + float(i)), {0, 1, 0, 1});
+    q_.add(1, 1, at(float(i), 2, 30 + float(i)), {0, 0, 1, 1}, bark);
   }
   q_.build(frustum_, cam_.position);
   ASSERT_EQ(q_.batches().size(), 3u);
@@ -117,12 +117,17 @@ TEST_F(RenderQueueTest, GroupsOpaqueDrawsByMeshAndTexture) {
   uint32_t next = 0;
   for (const DrawBatch& b : q_.batches()) {
     EXPECT_EQ(b.firstInstance, next);
-    EXPECT_EQ(b.instanceCount, 5u);
+    ASSERT_EQ(b.instanceCount, 5u);
     next += b.instanceCount;
+    // One colour per group here, so a mixed-up instance shows; near to far inside the batch.
+    for (uint32_t i = 1; i < 5; ++i) {
+      EXPECT_EQ(q_.instances()[b.firstInstance + i].color, q_.instances()[b.firstInstance].color);
+      EXPECT_LT(q_.instances()[b.firstInstance + i - 1].model[3].z, q_.instances()[b.firstInstance + i].model[3].z);
+    }
   }
-  EXPECT_EQ(q_.batches()[0].mesh, 1u);
-  // Each instance keeps its own colour inside a batch.
-  EXPECT_EQ(q_.instances()[q_.batches()[2].firstInstance].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(q_.batches()[0].mesh, 2u);
+  EXPECT_EQ(q_.batches()[2].texture, bark);
+  EXPECT_EQ(q_.instances()[q_.batches()[1].firstInstance].color, glm::vec4(0, 1, 0, 1));
 }
 
 TEST_F(RenderQueueTest, DropsWhatTheCameraCannotSee) {
