@@ -256,12 +256,26 @@ void PhysicsSystem::writeBack(float dt) {
   std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
 }
 
+bool PhysicsSystem::countTouch(PhysicsEventKind kind, uint64_t a, uint64_t b) {
+  if (a == b) return false;  // two world colliders of one component
+  const auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  const bool trigger = kind == PhysicsEventKind::TriggerEnter || kind == PhysicsEventKind::TriggerExit;
+  auto& touches = trigger ? triggerTouches_ : contactTouches_;
+  if (kind == PhysicsEventKind::TriggerEnter || kind == PhysicsEventKind::CollisionEnter) return ++touches[key] == 1;
+  auto it = touches.find(key);
+  if (it == touches.end()) return false;
+  if (--it->second > 0) return false;
+  touches.erase(it);
+  return true;
+}
+
 void PhysicsSystem::deliverEvents() {
   // A hook may switch objects off, which queues more exits: they join this same loop.
   if (delivering_) return;
   delivering_ = true;
   while (world_.hasEvents()) {
     for (const PhysicsEvent& ev : world_.takeEvents()) {
+      if (!countTouch(ev.kind, ev.userA, ev.userB)) continue;
       const Ref<Collider> a = colliderFromUser(ev.userA);
       const Ref<Collider> b = colliderFromUser(ev.userB);
       auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other, float sign) {

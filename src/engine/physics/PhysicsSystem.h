@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -76,6 +78,11 @@ class PhysicsSystem final : public System {
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<Rigidbody>> pendingBodies_;
   bool delivering_ = false;
+  // Touching pairs of collider components, counted: a component may own more than one world collider
+  // (a character's moving capsule), and its partners hear one enter and one exit all the same.
+  std::map<std::pair<uint64_t, uint64_t>, int> triggerTouches_;
+  std::map<std::pair<uint64_t, uint64_t>, int> contactTouches_;
+  bool countTouch(PhysicsEventKind kind, uint64_t a, uint64_t b);
 };
 
 }  // namespace pd

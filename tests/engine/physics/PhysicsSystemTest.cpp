@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/CharacterBody.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -108,6 +109,28 @@ TEST_F(SystemTest, TriggerPairsReachBothObjectsAndDeactivationSendsTheExit) {
   EXPECT_THAT(seen(zone), ElementsAre("enter:Guard", "exit:Guard", "enter:Guard", "exit:Guard"));
   engine.frame();
   EXPECT_THAT(seen(wall), IsEmpty());
+}
+
+TEST_F(SystemTest, AComponentWithTwoWorldCollidersEntersOnce) {
+  SceneObject& zone = thing("Zone", {0, 0, 0}, glm::vec3(4), true);
+  SceneObject& player = thing("Player", {10, 0, 0}, glm::vec3(1));
+  engine.frame();
+  // A character's own moving capsule reporting as the player's collider, next to the collider itself.
+  CharacterSettings s;
+  const HandleId cid = player.getComponent<Collider>()->handleId();
+  s.user = (uint64_t(cid.generation) << 32) | cid.index;
+  s.group = PhysicsSystem::groupOf(player);
+  CharacterBody body(PhysicsSystem::current()->world(), s, {10, 0, 0});
+  player.setPosition({0, 0, 0});
+  body.setPosition({0, -0.5f, 0});
+  engine.frame();
+  EXPECT_THAT(seen(zone), ElementsAre("enter:Player"));
+  body.setPosition({10, 0, 0});  // one of the two leaves: still inside
+  engine.frame();
+  player.setPosition({10, 0, 0});
+  engine.frame();
+  EXPECT_THAT(seen(zone), ElementsAre("enter:Player", "exit:Player"));
+  EXPECT_THAT(seen(player), ElementsAre("enter:Zone", "exit:Zone"));
 }
 
 TEST_F(SystemTest, RaycastAnswersWithHandlesAndForgetsDestroyedColliders) {
