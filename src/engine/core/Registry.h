@@ -108,6 +108,20 @@ class Registrar {
     });
   }
 
+  template <class R, class C>
+    requires std::is_base_of_v<C, T>
+  Registrar& op(const std::string& name, R (C::*method)() const) {
+    return addOp(name, ArgKind::None, [method](T& t, const Arg&) { return wrap([&] { return (t.*method)(); }); });
+  }
+  template <class R, class C, class A>
+    requires std::is_base_of_v<C, T>
+  Registrar& op(const std::string& name, R (C::*method)(A) const) {
+    using P = std::decay_t<A>;
+    return addOp(name, kindOf<P>(), [method](T& t, const Arg& a) {
+      return wrap([&] { return (t.*method)(std::get<P>(a)); });
+    });
+  }
+
   /// Inherits the fields and operations registered for a base component type.
   template <class B>
   Registrar& base() {
