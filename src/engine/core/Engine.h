@@ -52,6 +52,7 @@ class Engine {
   void advanceRealTime(double seconds);
 
   World& world() { return world_; }
+  const World& world() const { return world_; }
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return *scenes_; }
   Random& random() { return random_; }
