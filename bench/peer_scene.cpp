@@ -1,6 +1,6 @@
 // deps: paradrop_engine_nav paradrop_engine_physics nlohmann_json::nlohmann_json
 // The shared FPS game-logic scene (bench/peer-scene): enemies re-planning corridor paths to a
-// circling player every 0.5 s, sliding capsules through the level and casting a sight ray each
+// circling player every 0.5 s, moving with CharacterBody (move and slide) and casting a sight ray each
 // per tick, plus the ray-cast rate of the 2,000-box variant and the navigation bake.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavQuery.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/CharacterBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "nav_layout.h"
 
@@ -38,22 +39,6 @@ ColliderId addBox(PhysicsWorld& w, glm::vec3 centre, glm::vec3 half, int layer) 
   return w.addCollider(d, pose);
 }
 
-ColliderId addKinematicCapsule(PhysicsWorld& w, glm::vec3 centre, int layer) {
-  pd::ColliderDesc d;
-  d.shape.kind = pd::ShapeKind::Capsule;
-  d.shape.radius = kCapsuleRadius;
-  d.shape.height = kCapsuleHeight;
-  d.layer = layer;
-  pd::Pose pose;
-  pose.position = centre;
-  const ColliderId id = w.addCollider(d, pose);
-  pd::BodyDesc body;
-  body.isKinematic = true;
-  body.useGravity = false;
-  w.attachBody(id, body);
-  return id;
-}
-
 void addLevel(PhysicsWorld& w, const pd::bench::PeerLayout& l) {
   addBox(w, {0.0f, -0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, kWorldLayer);
   for (const auto& b : l.obstacles) addBox(w, b.centre, b.half, kWorldLayer);
@@ -69,29 +54,16 @@ const pd::bench::PeerLayout& layout() {
   return l;
 }
 
-// Kinematic move and slide: sweep the capsule, stop at the touch, slide the rest of the motion
-// and the velocity along the surface, at most four times.
-glm::vec3 moveAndSlide(const PhysicsWorld& w, ColliderId self, glm::vec3& centre, glm::vec3 v) {
-  pd::QueryFilter filter;
-  filter.layerMask = (1u << kWorldLayer) | (1u << kPlayerLayer) | (1u << kEnemyLayer);
-  filter.exclude = self;
-  glm::vec3 motion = v * kDt;
-  for (int slide = 0; slide < 4; ++slide) {
-    const float len = glm::length(motion);
-    if (len < 1e-6f) break;
-    pd::SweepHitInfo hit;
-    if (!w.sweepCapsule(centre, kCapsuleRadius, kCapsuleHeight, motion, hit, filter)) {
-      centre += motion;
-      break;
-    }
-    // Keep a hair's gap so the next sweep does not start in contact.
-    const float travel = std::max(0.0f, hit.fraction * len - 1e-3f);
-    centre += motion * (travel / len);
-    motion *= 1.0f - travel / len;
-    motion -= hit.normal * glm::dot(motion, hit.normal);
-    v -= hit.normal * std::min(0.0f, glm::dot(v, hit.normal));
-  }
-  return v;
+pd::CharacterSettings capsule(int layer) {
+  pd::CharacterSettings c;
+  c.radius = kCapsuleRadius;
+  c.height = kCapsuleHeight;
+  c.centerHeight = kCentreHeight;
+  c.stepHeight = 0.0f;  // the scene's kinematic sweep climbs nothing
+  c.maxSlides = 4;
+  c.layer = layer;
+  c.collisionMask = (1u << kWorldLayer) | (1u << kPlayerLayer) | (1u << kEnemyLayer);
+  return c;
 }
 
 class PeerScene {
@@ -104,7 +76,7 @@ class PeerScene {
     mesh_ = pd::NavMeshBuilder::build(g, pd::bench::peerSettings()).mesh;
     if (!mesh_) return;
     query_ = std::make_unique<pd::NavQuery>(mesh_);
-    player_ = addKinematicCapsule(world_, playerAt(0) + glm::vec3(0, kCentreHeight, 0), kPlayerLayer);
+    player_ = std::make_unique<pd::CharacterBody>(world_, capsule(kPlayerLayer), playerAt(0));
     for (int i = 0; i < enemyCount; ++i) {
       Enemy e;
       const glm::vec3 spawn(l.spawns[i].x, 0.0f, l.spawns[i].y);
@@ -115,7 +87,7 @@ class PeerScene {
       const float a = 2.399963f * static_cast<float>(i);
       const float r = 3.0f + 1.5f * static_cast<float>(i % 4);
       e.offset = {r * std::cos(a), 0.0f, r * std::sin(a)};
-      e.id = addKinematicCapsule(world_, e.feet + glm::vec3(0, kCentreHeight, 0), kEnemyLayer);
+      e.body = std::make_unique<pd::CharacterBody>(world_, capsule(kEnemyLayer), e.feet);
       enemies_.push_back(std::move(e));
     }
   }
@@ -123,13 +95,13 @@ class PeerScene {
 
   void tick() {
     const glm::vec3 player = playerAt(tick_);
-    pd::Pose pp;
-    pp.position = player + glm::vec3(0, kCentreHeight, 0);
-    world_.setPose(player_, pp);
+    player_->setPosition(player);
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
       Enemy& e = enemies_[i];
       if ((tick_ + static_cast<long>(i)) % 30 == 0) {
+        const auto t0 = std::chrono::steady_clock::now();
         query_->findPath(e.feet, player + e.offset, pd::NavArea::AllAreas, e.path);
+        planSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         e.next = 1;
       }
       const auto& corners = e.path.corners;
@@ -142,19 +114,15 @@ class PeerScene {
         v.z = d.y;
       }
       v.y -= 9.8f * kDt;
-      glm::vec3 centre = e.feet + glm::vec3(0, kCentreHeight, 0);
-      e.velocity = moveAndSlide(world_, e.id, centre, v);
-      e.feet = centre - glm::vec3(0, kCentreHeight, 0);
-      pd::Pose ep;
-      ep.position = centre;
-      world_.setPose(e.id, ep);
+      e.velocity = e.body->moveAndSlide(v, kDt);
+      e.feet = e.body->position();
 
       pd::QueryFilter sight;
-      sight.exclude = e.id;
+      sight.exclude = e.body->collider();
       const glm::vec3 from = e.feet + glm::vec3(0, 1.5f, 0);
       const glm::vec3 to = player + glm::vec3(0, kCentreHeight, 0);
       pd::RayHitInfo hit;
-      if (world_.raycast(from, to - from, glm::length(to - from), hit, sight) && hit.collider == player_) {
+      if (world_.raycast(from, to - from, glm::length(to - from), hit, sight) && hit.collider == player_->collider()) {
         ++rayHits_;
       } else {
         ++rayBlocked_;
@@ -170,11 +138,12 @@ class PeerScene {
     return enemies_.empty() ? 0.0 : total / static_cast<double>(enemies_.size());
   }
   long rayHits() const { return rayHits_; }
+  double planSeconds() const { return planSeconds_; }
   long rayBlocked() const { return rayBlocked_; }
 
  private:
   struct Enemy {
-    ColliderId id;
+    std::unique_ptr<pd::CharacterBody> body;
     glm::vec3 feet{0.0f}, start{0.0f}, offset{0.0f}, velocity{0.0f};
     pd::NavPath path;
     std::size_t next = 0;
@@ -182,10 +151,11 @@ class PeerScene {
   PhysicsWorld world_;
   std::shared_ptr<pd::NavMeshData> mesh_;
   std::unique_ptr<pd::NavQuery> query_;
-  ColliderId player_;
+  std::unique_ptr<pd::CharacterBody> player_;
   std::vector<Enemy> enemies_;
   long tick_ = 0;
   long rayHits_ = 0, rayBlocked_ = 0;
+  double planSeconds_ = 0.0;
 };
 
 void BM_PeerSceneTick(benchmark::State& state) {
@@ -196,10 +166,13 @@ void BM_PeerSceneTick(benchmark::State& state) {
   }
   for (int i = 0; i < kWarmupTicks; ++i) scene.tick();
   const long hits0 = scene.rayHits(), blocked0 = scene.rayBlocked();
+  const double plan0 = scene.planSeconds();
   for (auto _ : state) scene.tick();
   const double rays = static_cast<double>(scene.rayHits() - hits0 + scene.rayBlocked() - blocked0);
   state.counters["ray_hit_share"] = rays > 0 ? static_cast<double>(scene.rayHits() - hits0) / rays : 0.0;
   state.counters["mean_travel_m"] = scene.meanTravel();
+  state.counters["path_ms_per_tick"] =
+      (scene.planSeconds() - plan0) * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PeerSceneTick)->Arg(10)->Arg(40)->Arg(100)->Iterations(kMeasuredTicks)->Unit(benchmark::kMillisecond);
 

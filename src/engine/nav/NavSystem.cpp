@@ -122,6 +122,9 @@ void NavSystem::addAgent(NavMeshAgent& agent) {
   const NavAgentId id = crowd_->add(feet, agent.crowdParams());
   if (bySlot_.size() <= id.index) bySlot_.resize(id.index + 1);
   bySlot_[id.index] = {ref, id};
+  if (!crowd_->onMesh(id)) {
+    log::warn("navigation: agent {} is too far from the navigation mesh to walk", agent.object().path());
+  }
   agent.joined(*crowd_, id);
 }
 
