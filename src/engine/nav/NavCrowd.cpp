@@ -188,7 +188,8 @@ void NavCrowd::setMesh(std::shared_ptr<NavMeshData> mesh) {
 
 bool NavCrowd::setDestination(NavAgentId id, const glm::vec3& target) {
   Slot* s = find(id);
-  if (!s) return false;
+  // An agent that stands nowhere on the mesh cannot plan; warp it onto the mesh first.
+  if (!s || crowd_->getAgent(s->agent)->state == DT_CROWDAGENT_STATE_INVALID) return false;
   s->hasTarget = true;
   s->target = target;
   requestTarget(*s);

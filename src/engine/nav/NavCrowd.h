@@ -59,7 +59,8 @@ class NavCrowd {
   /// The mesh the crowd walks on.
   [[nodiscard]] const std::shared_ptr<NavMeshData>& mesh() const { return mesh_; }
 
-  /// Asks for a path to the mesh point nearest `target`; false when no mesh point is near it.
+  /// Asks for a path to the mesh point nearest `target`; false when no mesh point is near it or
+  /// the agent itself stands off the mesh.
   bool setDestination(NavAgentId id, const glm::vec3& target);
   /// Drops the destination; the agent slows down and stands.
   void clearDestination(NavAgentId id);

@@ -106,13 +106,19 @@ TEST_F(NavCrowdTest, StaleIdsDoNothingAfterTheirSlotIsReused) {
   EXPECT_EQ(crowd.position(first), glm::vec3(0.0f));
 }
 
-TEST_F(NavCrowdTest, DestinationOffTheMeshIsRefused) {
+TEST_F(NavCrowdTest, DestinationsAndAgentsOffTheMeshAreRefused) {
   NavCrowd crowd(mesh_);
   const NavAgentId a = crowd.add({-5, 0, 0});
   EXPECT_FALSE(crowd.setDestination(a, {50, 0, 50}));
   EXPECT_FALSE(crowd.hasDestination(a));
   EXPECT_FALSE(crowd.pathPending(a));
   EXPECT_EQ(crowd.remainingDistance(a), 0.0f);
+
+  const NavAgentId lost = crowd.add({40, 0, 40});
+  EXPECT_FALSE(crowd.onMesh(lost));
+  EXPECT_FALSE(crowd.setDestination(lost, {5, 0, 0}));
+  EXPECT_TRUE(crowd.warp(lost, {5, 0, 5}));
+  EXPECT_TRUE(crowd.setDestination(lost, {5, 0, 0}));
 }
 
 TEST_F(NavCrowdTest, UnreachableDestinationEndsAtTheNearestReachablePoint) {
