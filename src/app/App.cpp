@@ -1,0 +1,166 @@
+#include "app/App.h"
+
+#include "app/Autoplay.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/Driver.h"
+#include "engine/automation/DriverSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/os/OS.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/PrefsCommitSystem.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Renderer3D.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/settings/Settings.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+namespace pd {
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+  OS::setQuitHandler({});
+  engine_.reset();
+  store_.close();
+}
+
+std::filesystem::path App::profileDir() const {
+  return options_.profile.empty() ? PrefsStore::defaultDirectory() : std::filesystem::path(options_.profile);
+}
+
+int App::run() {
+  if (int status = startUp(); status != 0) return status;
+  return options_.headless ? runHeadless() : runWindowed();
+}
+
+int App::startUp() {
+  log::setConsoleLevel(spdlog::level::from_str(options_.logLevel));
+  const std::filesystem::path content = findContentDir();
+
+  // A profile folder holds the player's settings file too, so a test profile never reads the player's own.
+  const std::filesystem::path userSettings =
+      options_.profile.empty() ? Settings::defaultUserFile() : profileDir() / "settings.json";
+  Settings::Loaded loaded = Settings::load(content / "settings.json", userSettings, options_.sets);
+  bool badSet = false;
+  for (auto& e : loaded.errors) {
+    if (e.source == "--set") {
+      std::cerr << "paradrop: " << e.text() << "\n";
+      badSet = true;
+    } else {
+      log::warn("{}", e.text());
+    }
+  }
+  if (badSet) return 2;
+  Settings::instance() = std::move(loaded.settings);
+
+  const std::filesystem::path profile = profileDir();
+  if (options_.freshProfile) {
+    if (auto ec = PrefsStore::removeFiles(profile)) {
+      std::cerr << "paradrop: cannot clear the profile in " << profile.string() << ": " << ec.message() << "\n";
+      return 2;
+    }
+  }
+  PrefsOpenResult opened = store_.open(profile);
+  if (!opened) log::warn("saved progress will not be kept this run: {}", opened.error);
+  if (!opened.movedAside.empty()) log::warn("a damaged store was moved to {}", opened.movedAside.string());
+
+  Engine::Options eo;
+  eo.step = options_.step;
+  eo.seed = options_.seed;
+  eo.headless = options_.headless;
+  eo.content = content;
+  engine_ = std::make_unique<Engine>(eo);
+  Engine& engine = *engine_;
+  OS::setQuitHandler([&engine] { engine.requestQuit(); });
+  engine.addSystem(std::make_unique<PrefsCommitSystem>(&store_));
+  PhysicsSystem::of(engine);
+  AudioSystem::install(engine, Settings::instance().getFloat("audio.volume", 1.0f));
+
+  auto listErrors = engine.scenes().loadList(content / "scenes.json");
+  for (auto& e : listErrors) std::cerr << "paradrop: " << e.describe() << "\n";
+  if (!listErrors.empty()) return 1;
+  const std::string first = options_.scene.empty() ? "0" : options_.scene;
+  auto errors = engine.scenes().loadNow(first);
+  if (!errors.empty()) {
+    std::cerr << "paradrop: cannot load scene " << first << ":\n";
+    for (auto& e : errors) std::cerr << "  " << e.describe() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int App::runHeadless() {
+  Engine& engine = *engine_;
+  if (options_.autoplay) return Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout);
+  if (options_.frames)
+    for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) engine.frame();
+  if (!options_.drive && options_.script.empty()) return 0;
+
+  Driver driver(engine, &store_);
+  if (options_.drive) return DriverSession::run(driver, std::cin, std::cout, std::cerr, {false, "stdin"});
+  std::ifstream script(options_.script);
+  if (!script) {
+    std::cerr << "paradrop: cannot read " << options_.script << "\n";
+    return 2;
+  }
+  return DriverSession::run(driver, script, std::cout, std::cerr, {true, options_.script});
+}
+
+int App::runWindowed() {
+  Engine& engine = *engine_;
+  const Settings& settings = Settings::instance();
+  WindowOptions wo;
+  wo.title = settings.getString("app.productName", "Paradrop");
+  wo.width = settings.getInt("graphics.width", wo.width);
+  wo.height = settings.getInt("graphics.height", wo.height);
+  wo.fullscreen = settings.getBool("graphics.fullscreen", false);
+  wo.vsync = settings.getBool("graphics.vsync", true);
+  std::string error;
+  auto window = Window::open(wo, error);
+  if (!window) {
+    std::cerr << "paradrop: cannot open a window: " << error << "\nUse --headless to run without one.\n";
+    return 1;
+  }
+  log::info("rendering with {}", window->rendererName());
+  Renderer3D sky;
+  if (!sky.init(error)) {
+    std::cerr << "paradrop: cannot start the renderer: " << error << "\n";
+    return 1;
+  }
+  const Environment environment;
+
+  uint64_t before = SDL_GetPerformanceCounter();
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  for (uint64_t frame = 0; !engine.quitRequested(); ++frame) {
+    if (options_.frames && frame >= *options_.frames) break;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) engine.requestQuit();
+      window->handleEvent(event);
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double delta = double(now - before) / ticksPerSecond;
+    before = now;
+    const glm::ivec2 size = window->drawableSize();
+    sky.renderEmpty(environment, size.x, size.y);
+    engine.frame(frame == 0 ? -1 : delta);
+    const bool last = options_.frames && frame + 1 == *options_.frames;
+    if (last && !options_.screenshot.empty()) {
+      if (!Screenshot::save(options_.screenshot, size.x, size.y)) {
+        std::cerr << "paradrop: cannot write " << options_.screenshot << "\n";
+        return 1;
+      }
+    }
+    window->swap();
+  }
+  return 0;
+}
+
+}  // namespace pd

@@ -1,0 +1,35 @@
+#pragma once
+#include "app/AppOptions.h"
+#include "engine/prefs/PrefsStore.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace pd {
+
+class Engine;
+
+/// The game process: settings, the saved store, the engine with its systems and the first scene, then
+/// the real-time window loop or one of the headless runs (frames, driver, script, autoplay).
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Runs the game to its end; returns the process exit status.
+  int run();
+
+ private:
+  int startUp();
+  int runHeadless();
+  int runWindowed();
+  std::filesystem::path profileDir() const;
+
+  AppOptions options_;
+  PrefsStore store_;                // outlives the engine, whose last act commits it
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace pd

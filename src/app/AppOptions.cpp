@@ -1,0 +1,72 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace pd {
+
+std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& message) {
+  CLI::App cli{"Paradrop: a first-person shooter. Plays in a window, or headless for tests and tools.", "paradrop"};
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and exit");
+  cli.add_flag("--headless", out.headless, "Run without a window, GL or audio device, in fixed time steps");
+  cli.add_option("--profile", out.profile, "Folder of the saved store and the player's settings file");
+  cli.add_flag("--fresh-profile", out.freshProfile, "Start from an empty store in the --profile folder");
+  cli.add_option("--seed", out.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+  cli.add_option("--step", out.step, "Seconds of one headless frame (and physics step)")->check(CLI::Range(0.001, 0.25));
+  cli.add_option("--scene", out.scene, "First scene, by name or build index (default: index 0)");
+  cli.add_flag("--drive", out.drive, "Read automation commands on standard input (implies --headless)");
+  cli.add_option("--script", out.script, "Run automation commands from FILE; exit 1 at the first error (implies --headless)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--frames", out.frames, "Run N frames and exit (with --autoplay: play N frames)");
+  cli.add_option("--set", out.sets, "Override a setting for this run, key.path=value (repeatable)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cli.add_option("--screenshot", out.screenshot, "With --frames and a window: save the last frame as a PNG");
+  cli.add_flag("--autoplay", out.autoplay, "Play the first scene headless and print its progress");
+  cli.add_option("--log-level", out.logLevel, "Console log level")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+  cli.allow_extras(false);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    message = cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    message = std::string(e.what()) + "\nRun with --help for the options.";
+    return 2;
+  }
+  if (version) {
+    message = std::string("paradrop ") + PARADROP_VERSION;
+    return 0;
+  }
+  if (out.drive && !out.script.empty()) {
+    message = "--drive and --script cannot be used together";
+    return 2;
+  }
+  if (out.freshProfile && out.profile.empty()) {
+    // Without a folder this would wipe the player's own saved game.
+    message = "--fresh-profile needs --profile DIR";
+    return 2;
+  }
+  if (!out.screenshot.empty() && !out.frames) {
+    message = "--screenshot needs --frames N";
+    return 2;
+  }
+  for (auto& s : out.sets)
+    if (s.find('=') == std::string::npos) {
+      message = "--set takes key.path=value, got \"" + s + "\"";
+      return 2;
+    }
+  if (out.drive || !out.script.empty() || out.autoplay) out.headless = true;
+  if (!out.screenshot.empty() && out.headless) {
+    message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
+    return 2;
+  }
+  if (out.headless && !out.drive && out.script.empty() && !out.autoplay && !out.frames) {
+    message = "--headless needs something to do: --drive, --script FILE, --frames N or --autoplay";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pd

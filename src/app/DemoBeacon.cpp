@@ -1,0 +1,42 @@
+#include "app/DemoBeacon.h"
+
+#include "engine/prefs/PrefsStore.h"
+
+namespace pd {
+
+PD_REGISTER(DemoBeacon) {
+  r.field("interval", &DemoBeacon::interval)
+      .field("light", &DemoBeacon::light)
+      .field("blinks", &DemoBeacon::blinks)
+      .field("state", &DemoBeacon::state)
+      .op("Blink", &DemoBeacon::Blink)
+      .op("BlinkLater", &DemoBeacon::BlinkLater)
+      .op("Halt", &DemoBeacon::Halt)
+      .op("SaveBlinks", &DemoBeacon::SaveBlinks);
+}
+
+void DemoBeacon::onStart() {
+  if (interval > 0) startRoutine(blinkForever());
+}
+
+Routine DemoBeacon::blinkForever() {
+  for (;;) {
+    co_await seconds(interval);
+    Blink();
+  }
+}
+
+void DemoBeacon::Blink() {
+  state = state == BeaconState::On ? BeaconState::Off : BeaconState::On;
+  ++blinks;
+  if (SceneObject* o = light.get()) o->setActive(state == BeaconState::On);
+}
+
+void DemoBeacon::Halt() {
+  stopAllRoutines();
+  cancelInvoke();
+}
+
+void DemoBeacon::SaveBlinks() { PrefsStore::instance().SetInt(kBlinksKey, blinks); }
+
+}  // namespace pd

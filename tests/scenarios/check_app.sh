@@ -1,0 +1,45 @@
+#!/bin/sh
+# Checks of the paradrop executable that a single scenario script cannot make.
+#   check_app.sh EXE SCRATCH_DIR failing SCRIPT LINE  - the script must stop with status 1 at LINE
+#   check_app.sh EXE SCRATCH_DIR two-runs WRITE READ  - what WRITE saved, a second run READs
+#   check_app.sh EXE SCRATCH_DIR command-line         - options, help, version and refusals
+set -u
+exe=$1 scratch=$2 mode=$3
+shift 3
+fail() { echo "FAIL: $*"; exit 1; }
+mkdir -p "$scratch"
+case $mode in
+  failing)
+    script=$1 line=$2
+    "$exe" --headless --profile "$scratch/profile" --fresh-profile --script "$script" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "status $status, expected 1"
+    grep -q "^$script:$line: " "$scratch/err" || fail "no report of line $line: $(cat "$scratch/err")"
+    tail -n 1 "$scratch/out" | grep -q "^error: " || fail "the last answer is not an error"
+    ;;
+  two-runs)
+    "$exe" --headless --profile "$scratch/profile" --fresh-profile --script "$1" >/dev/null || fail "the writing run failed"
+    "$exe" --headless --profile "$scratch/profile" --script "$2" || fail "the reading run failed"
+    ;;
+  command-line)
+    "$exe" --help | grep -q -- "--drive" || fail "--help does not list --drive"
+    "$exe" --version | grep -q "^paradrop [0-9]" || fail "--version"
+    p="--profile $scratch/p2"
+    for bad in "--frames x $p" "--nonsense $p" "--headless $p" "--headless --fresh-profile --frames 1" \
+               "--drive --script $0 $p" "--headless --frames 1 --screenshot x.png $p" \
+               "--headless --frames 1 --set graphics.width=wide $p" "--headless --frames 1 --set nokey $p" \
+               "--headless --frames 1 --scene NoSuchScene $p"; do
+      # shellcheck disable=SC2086
+      "$exe" $bad >/dev/null 2>&1
+      status=$?
+      [ "$status" -ne 0 ] || fail "'$bad' was accepted"
+      [ "$status" -lt 128 ] || fail "'$bad' crashed with status $status"
+    done
+    "$exe" --headless --profile "$scratch/p2" --fresh-profile --frames 5 --seed 7 --step 0.02 \
+      --set graphics.width=800 --log-level error || fail "a plain headless run failed"
+    echo "frames 3" | "$exe" --drive --profile "$scratch/p2" --scene Demo | grep -qx ok || fail "--drive on standard input"
+    "$exe" --autoplay --profile "$scratch/p2" --frames 90 | grep -q "^autoplay: done after 90 frames" || fail "--autoplay"
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
+echo "passed"
