@@ -190,7 +190,13 @@ bool NavCrowd::setDestination(NavAgentId id, const glm::vec3& target) {
   Slot* s = find(id);
   // An agent that stands nowhere on the mesh cannot plan; warp it onto the mesh first.
   if (!s || crowd_->getAgent(s->agent)->state == DT_CROWDAGENT_STATE_INVALID) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(s->agent);
+  if (s->hasTarget && s->requested == target &&
+      (ag->targetState == DT_CROWDAGENT_TARGET_VALID || isPending(*ag))) {
+    return true;  // asked again for the same point (every frame, say): keep the path
+  }
   s->hasTarget = true;
+  s->requested = target;
   s->target = target;
   requestTarget(*s);
   return s->hasTarget;

@@ -104,7 +104,8 @@ class NavCrowd {
     NavAgentParams params;
     bool stopped = false;
     bool hasTarget = false;
-    glm::vec3 target{0.0f};
+    glm::vec3 target{0.0f};     // snapped onto the mesh
+    glm::vec3 requested{0.0f};  // as asked for
   };
 
   [[nodiscard]] const Slot* find(NavAgentId id) const;

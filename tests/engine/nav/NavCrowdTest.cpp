@@ -38,6 +38,8 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallAndCountsDownItsRemainingDistance) {
   crowd.update(kDt);
   ASSERT_FALSE(crowd.pathPending(a));
   ASSERT_TRUE(crowd.hasPath(a));
+  ASSERT_TRUE(crowd.setDestination(a, goal));  // the same point again keeps the path
+  EXPECT_FALSE(crowd.pathPending(a));
   const float pathLength = NavQuery(mesh_).findPath({-5, 0, 0}, goal).length();
   EXPECT_NEAR(crowd.remainingDistance(a), pathLength, 0.3f);
 
