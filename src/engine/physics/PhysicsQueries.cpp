@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -15,15 +18,40 @@ struct Ray {
   glm::vec3 origin;
   glm::vec3 dir;
   glm::vec3 inv;
+#if defined(__SSE2__)
+  __m128 o4, inv4;
+#endif
 };
 
 Ray makeRay(const glm::vec3& o, const glm::vec3& d) {
   auto inv = [](float x) { return x == 0.0f ? 1e30f : 1.0f / x; };
-  return {o, d, glm::vec3(inv(d.x), inv(d.y), inv(d.z))};
+  Ray r;
+  r.origin = o;
+  r.dir = d;
+  r.inv = glm::vec3(inv(d.x), inv(d.y), inv(d.z));
+#if defined(__SSE2__)
+  r.o4 = _mm_setr_ps(o.x, o.y, o.z, 0.0f);
+  r.inv4 = _mm_setr_ps(r.inv.x, r.inv.y, r.inv.z, 0.0f);
+#endif
+  return r;
 }
 
-/// Entry distance of a ray into a bounding box, if it enters before maxT.
+/// Entry distance of a ray into a bounding box, if it enters before maxT (the hottest test of a ray cast).
 inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
+#if defined(__SSE2__)
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(v.Mins().m_floats), r.o4), r.inv4);
+  const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(v.Maxs().m_floats), r.o4), r.inv4);
+  // The fourth lane reads 0 for the entry and maxT for the exit, so it clamps both.
+  __m128 lo = _mm_and_ps(_mm_min_ps(t1, t2), xyz);
+  __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(t1, t2), xyz), _mm_andnot_ps(xyz, _mm_set1_ps(maxT)));
+  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+  enter = _mm_cvtss_f32(lo);
+  return enter <= _mm_cvtss_f32(hi);
+#else
   const btVector3& lo = v.Mins();
   const btVector3& hi = v.Maxs();
   const float ax = (lo.x() - r.origin.x) * r.inv.x, bx = (hi.x() - r.origin.x) * r.inv.x;
@@ -33,6 +61,7 @@ inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float
   const float tmax = std::min({std::max(ax, bx), std::max(ay, by), std::max(az, bz), maxT});
   enter = tmin;
   return tmin <= tmax;
+#endif
 }
 
 /// Ray against an origin-centred box; fails when the ray starts inside.
@@ -115,7 +144,7 @@ bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray
   // Into the shape's frame and back: the basis is a pure rotation.
   auto toLocal = [&](const glm::vec3& v) { return toGlm(toBt(v) * basis); };
   auto toWorld = [&](const glm::vec3& v) { return toGlm(basis * toBt(v)); };
-  switch (e.shape.kind) {
+  switch (e.kind) {
     case ShapeKind::Box: {
       glm::vec3 n;
       if (!rayBox(toLocal(ray.origin - p), toLocal(ray.dir), e.halfExtents, maxT, t, n)) return false;
@@ -156,7 +185,7 @@ bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::v
   const btTransform& xf = e.object->getWorldTransform();
   const glm::vec3 p = toGlm(xf.getOrigin());
   const glm::quat qi = glm::conjugate(toGlm(xf.getRotation()));
-  switch (e.shape.kind) {
+  switch (e.kind) {
     case ShapeKind::Box: {
       const glm::vec3 local = qi * (c - p);
       const glm::vec3 nearest = glm::clamp(local, -e.halfExtents, e.halfExtents);
@@ -388,7 +417,7 @@ void PhysicsWorld::collectStaticTriangles(std::vector<glm::vec3>& vertices, std:
     const btTransform& xf = e.object->getWorldTransform();
     const glm::vec3 p = toGlm(xf.getOrigin());
     const glm::quat q = toGlm(xf.getRotation());
-    switch (e.shape.kind) {
+    switch (e.kind) {
       case ShapeKind::Box:
         addBox(vertices, indices, p, q, e.halfExtents);
         break;

@@ -89,6 +89,7 @@ bool PhysicsWorld::Impl::visible(uint32_t index, const QueryFilter& f) const {
 bool PhysicsWorld::Impl::buildShape(ColliderEntry& e) {
   const ShapeDesc& s = e.shape;
   const glm::vec3 sc = e.pose.scale;
+  e.kind = s.kind;
   e.offset = s.center * sc;
   switch (s.kind) {
     case ShapeKind::Box: {

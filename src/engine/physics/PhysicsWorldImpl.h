@@ -18,27 +18,29 @@ inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 
 /// One slot of the collider table.
 struct ColliderEntry {
+  // What queries read first sits together at the front.
   uint32_t generation = 1;
   bool alive = false;
   bool enabled = false;
-  bool inWorld = false;
-  bool mobile = false;
   bool isTrigger = false;
   bool hasBody = false;
+  ShapeKind kind = ShapeKind::Box;  // copy of shape.kind
   int layer = 0;
   uint64_t group = 0;
-  uint64_t user = 0;
-  ShapeDesc shape;
-  Pose pose;
-  glm::vec3 offset{0.0f};      // scaled shape centre (plus the heightfield's own offset) in object space
   glm::vec3 halfExtents{0.5f}; // scaled box half extents
   float radius = 0.5f;         // scaled sphere or capsule radius
   float halfSegment = 0.5f;    // capsule: half length of the inner segment
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
+  uint64_t user = 0;
+  bool inWorld = false;
+  bool mobile = false;
+  ShapeDesc shape;
+  Pose pose;
+  glm::vec3 offset{0.0f};      // scaled shape centre (plus the heightfield's own offset) in object space
   BodyDesc body;
   glm::vec3 preStepVelocity{0.0f};  // simulated bodies: velocity before the step, for impact reports
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
   std::vector<uint32_t> ignored;              // slot indices of ignored partners
 
   bool isDynamic() const { return hasBody && !body.isKinematic; }
