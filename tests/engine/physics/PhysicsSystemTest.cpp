@@ -90,6 +90,29 @@ TEST_F(SystemTest, DragSetByCodeMidFallChangesTheSpeed) {
   EXPECT_LT(fast.position().y, slow.position().y - 10.0f);
 }
 
+TEST_F(SystemTest, BodyAddedLaterHoldsStillWhileKinematicThenFalls) {
+  SceneObject& arrow = thing("Arrow", {0, 5, 0}, {0.1f, 0.1f, 1});
+  engine.frame();  // a plain collider first, as an arrow stuck in a pickup
+  auto& body = arrow.addComponent<Rigidbody>();
+  body.isKinematic = true;
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(arrow.position().y, 5.0f);
+  arrow.setPosition({1, 5, 0});  // carried by its parent
+  engine.frame();
+  body.isKinematic = false;       // let go: it falls from where it was carried
+  seconds(0.5);
+  EXPECT_NEAR(arrow.position().x, 1.0f, 1e-3f);
+  EXPECT_LT(arrow.position().y, 4.0f);
+  EXPECT_LT(body.velocity.y, -3.0f);
+  // Removing the body leaves the collider where the body left it.
+  const float y = arrow.position().y;
+  engine.world().destroy(&body);
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(arrow.position().y, y);
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({1, y + 3, 0}, {0, -1, 0}, 10, hit));
+}
+
 TEST_F(SystemTest, TriggerPairsReachBothObjectsAndDeactivationSendsTheExit) {
   SceneObject& zone = thing("Zone", {0, 0, 0}, glm::vec3(4), true);
   SceneObject& guard = thing("Guard", {10, 0, 0}, glm::vec3(1));
