@@ -1,0 +1,47 @@
+#include "kits/character/ExplosiveObject.h"
+
+#include "kits/character/KitSound.h"
+#include "engine/core/World.h"
+#include "kits/character/Impacts.h"
+
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(ExplosiveObject) {
+  r.field("hitPoints", &ExplosiveObject::hitPoints)
+      .field("radius", &ExplosiveObject::radius)
+      .field("damage", &ExplosiveObject::damage)
+      .field("chainDelay", &ExplosiveObject::chainDelay)
+      .field("explosionSound", &ExplosiveObject::explosionSound)
+      .field("explosionEffect", &ExplosiveObject::explosionEffect)
+      .op("Detonate", &ExplosiveObject::Detonate);
+}
+
+void ExplosiveObject::takeHit(const KitHit& hit) {
+  if (done_ || armed_ || !std::isfinite(hit.damage)) return;
+  hitPoints -= hit.damage;
+  if (hit.attacker) lastAttacker_ = hit.attacker;
+  if (hitPoints > 0) return;
+  armed_ = true;
+  if (chainDelay > 0) invoke("Detonate", chainDelay);
+  else Detonate();
+}
+
+void ExplosiveObject::Detonate() {
+  if (done_) return;
+  done_ = true;
+  Blast b;
+  b.center = object().position() + glm::vec3(0, 0.5f, 0);
+  b.radius = radius;
+  b.damage = damage;
+  b.attacker = lastAttacker_;
+  b.source = &object();
+  const Ref<SceneObject> self(&object());
+  Impacts::detonate(b);
+  KitSound::PlayAt(explosionSound, b.center);
+  Impacts::effect(explosionEffect.get(), b.center);
+  if (SceneObject* o = self.get()) o->world().destroy(o);
+}
+
+}  // namespace pd

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Registry.h"
+#include "kits/character/KitDamageable.h"
+
+namespace pd {
+
+/// An explosive prop (a barrel): shots and blasts wear its hit points down, and at zero it goes off a
+/// moment later, so barrels set one another off in a chain.
+class ExplosiveObject : public Component, public KitDamageable {
+  PD_COMPONENT(ExplosiveObject)
+ public:
+  float hitPoints = 40;
+  float radius = 7;
+  float damage = 200;
+  float chainDelay = 0.15f;  ///< seconds between the killing hit and the blast
+  std::string explosionSound = "explosion";
+  Ref<SceneObject> explosionEffect;
+
+  void takeHit(const KitHit& hit) override;
+  /// Goes off now.
+  void Detonate();
+  bool detonated() const { return done_; }
+
+ private:
+  Ref<SceneObject> lastAttacker_;
+  bool armed_ = false;
+  bool done_ = false;
+};
+
+}  // namespace pd

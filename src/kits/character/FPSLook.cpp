@@ -1,0 +1,104 @@
+#include "kits/character/FPSLook.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "kits/character/FPSPlayer.h"
+#include "kits/character/PlayerWeapons.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(FPSLook) {
+  r.field("sensitivity", &FPSLook::lookSensitivity)
+      .field("baseSensitivity", &FPSLook::baseSensitivity)
+      .field("minimumPitch", &FPSLook::minimumPitch)
+      .field("maximumPitch", &FPSLook::maximumPitch)
+      .field("aimingAllowed", &FPSLook::aimingAllowed)
+      .field("onScreenInput", &FPSLook::onScreenInput)
+      .field("normalFieldOfView", &FPSLook::normalFieldOfView)
+      .field("zoomSpeed", &FPSLook::zoomSpeed)
+      .field("weaponObj", &FPSLook::weaponObj)
+      .op("AllowAiming", &FPSLook::AllowAiming)
+      .op("SetSensitivity", &FPSLook::SetSensitivity);
+}
+
+void FPSLook::setSensitivity(float s) {
+  if (!std::isfinite(s) || s < 0) return;
+  lookSensitivity = s;
+  baseSensitivity = s;
+}
+
+Camera* FPSLook::camera() const { return object().getComponent<Camera>(); }
+
+SceneObject* FPSLook::body() const {
+  auto* player = object().getComponentInParent<FPSPlayer>();
+  return player ? &player->object() : nullptr;
+}
+
+void FPSLook::onStart() {
+  if (!weaponObj.get())
+    if (auto* w = object().getComponentInChildren<PlayerWeapons>(true)) weaponObj = Ref<SceneObject>(&w->object());
+  const glm::vec3 f = (body() ? body() : &object())->forward();
+  yaw_ = glm::degrees(std::atan2(f.x, f.z));
+  pitch_ = 0;
+  if (Camera* c = camera()) c->fieldOfView = normalFieldOfView;
+  apply();
+}
+
+void FPSLook::kick(float pitchDegrees, float yawDegrees) {
+  pitch_ = std::clamp(pitch_ + pitchDegrees, minimumPitch, maximumPitch);
+  yaw_ += yawDegrees;
+  recoil_ += pitchDegrees * 0.6f;
+  apply();
+}
+
+void FPSLook::setAngles(float yawDegrees, float pitchDegrees) {
+  yaw_ = yawDegrees;
+  pitch_ = std::clamp(pitchDegrees, minimumPitch, maximumPitch);
+  apply();
+}
+
+void FPSLook::apply() {
+  const glm::quat yawQ = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0));
+  // Pitching up turns +z towards +y: a negative turn about +x in this frame.
+  const glm::quat pitchQ = glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0));
+  if (SceneObject* b = body(); b && b != &object()) {
+    b->setRotation(yawQ);
+    object().setLocalRotation(pitchQ);
+  } else {
+    object().setRotation(yawQ * pitchQ);
+  }
+}
+
+void FPSLook::onFrame() {
+  const float realDt = Time::unscaledDeltaTime();
+  // Zoom: the view narrows toward what the weapon asks for while aiming.
+  const bool zooming = zoomTarget_ > 0;
+  zoomAmount_ += ((zooming ? 1.0f : 0.0f) - zoomAmount_) * std::min(1.0f, realDt * zoomSpeed);
+  if (std::abs(zoomAmount_ - (zooming ? 1.0f : 0.0f)) < 1e-3f) zoomAmount_ = zooming ? 1.0f : 0.0f;
+  const float zoomFov = zooming ? zoomTarget_ : normalFieldOfView;
+  const float fov = normalFieldOfView + (zoomFov - normalFieldOfView) * zoomAmount_;
+  if (Camera* c = camera()) c->fieldOfView = fov;
+  // Aiming through a narrow view slows the turn in proportion, so the aim stays steady.
+  lookSensitivity = baseSensitivity * std::clamp(fov / normalFieldOfView, 0.1f, 1.0f);
+
+  const glm::vec2 look = onScreenInput ? pointer_ * 0.1f * lookSensitivity : glm::vec2(0);
+  pointer_ = {0, 0};
+  if (aimingAllowed && std::isfinite(look.x) && std::isfinite(look.y)) {
+    yaw_ = std::fmod(yaw_ + look.x, 360.0f);
+    pitch_ = std::clamp(pitch_ + look.y, minimumPitch, maximumPitch);
+  }
+  // Recoil comes partly back down over a moment.
+  if (recoil_ > 0) {
+    const float back = std::min(recoil_, recoil_ * std::min(1.0f, realDt * 8.0f) + realDt * 0.5f);
+    recoil_ -= back;
+    pitch_ = std::clamp(pitch_ - back, minimumPitch, maximumPitch);
+  }
+  apply();
+}
+
+}  // namespace pd

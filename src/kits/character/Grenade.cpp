@@ -1,0 +1,46 @@
+#include "kits/character/Grenade.h"
+
+#include "kits/character/KitSound.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "kits/character/Impacts.h"
+
+namespace pd {
+
+PD_REGISTER(Grenade) {
+  r.field("fuse", &Grenade::fuse)
+      .field("radius", &Grenade::radius)
+      .field("damage", &Grenade::damage)
+      .field("explosionSound", &Grenade::explosionSound)
+      .field("explosionEffect", &Grenade::explosionEffect)
+      .field("thrower", &Grenade::thrower)
+      .op("Detonate", &Grenade::Detonate);
+}
+
+void Grenade::onEnabled() {
+  age_ = 0;
+  done_ = false;
+}
+
+void Grenade::onFrame() {
+  age_ += Time::deltaTime();
+  if (age_ >= fuse) Detonate();
+}
+
+void Grenade::Detonate() {
+  if (done_) return;
+  done_ = true;
+  Blast b;
+  b.center = object().position() + glm::vec3(0, 0.1f, 0);
+  b.radius = radius;
+  b.damage = damage;
+  b.attacker = thrower;
+  b.source = &object();
+  const Ref<SceneObject> self(&object());
+  Impacts::detonate(b);
+  KitSound::PlayAt(explosionSound, b.center);
+  Impacts::effect(explosionEffect.get(), b.center);
+  if (SceneObject* o = self.get()) o->world().destroy(o);
+}
+
+}  // namespace pd

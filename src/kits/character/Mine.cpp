@@ -1,0 +1,47 @@
+#include "kits/character/Mine.h"
+
+#include "kits/character/KitSound.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "kits/character/Impacts.h"
+#include "kits/character/KitLayers.h"
+
+namespace pd {
+
+PD_REGISTER(Mine) {
+  r.field("radius", &Mine::radius)
+      .field("damage", &Mine::damage)
+      .field("armDelay", &Mine::armDelay)
+      .field("explosionSound", &Mine::explosionSound)
+      .field("explosionEffect", &Mine::explosionEffect)
+      .op("Detonate", &Mine::Detonate);
+}
+
+void Mine::onTriggerEnter(Ref<Object> otherCollider) {
+  auto* c = dynamic_cast<Collider*>(otherCollider.get());
+  if (!c || armed_ || done_) return;
+  const SceneObject& o = c->object();
+  if (o.tag() != "Player" && o.layer() != KitLayers::kCharacter) return;
+  armed_ = true;
+  if (armDelay > 0) invoke("Detonate", armDelay);
+  else Detonate();
+}
+
+void Mine::Detonate() {
+  if (done_) return;
+  done_ = true;
+  Blast b;
+  b.center = object().position() + glm::vec3(0, 0.2f, 0);
+  b.radius = radius * 1.5f;
+  b.damage = damage;
+  b.falloff = false;
+  b.shielded = false;
+  b.source = &object();
+  const Ref<SceneObject> self(&object());
+  Impacts::detonate(b);
+  KitSound::PlayAt(explosionSound, b.center);
+  Impacts::effect(explosionEffect.get(), b.center);
+  if (SceneObject* o = self.get()) o->world().destroy(o);
+}
+
+}  // namespace pd

@@ -1,0 +1,63 @@
+#include "kits/character/ObjectPool.h"
+
+#include "engine/core/World.h"
+
+namespace pd {
+
+PD_REGISTER(ObjectPool) {
+  r.field("impactTemplate", &ObjectPool::impactTemplate)
+      .field("markTemplate", &ObjectPool::markTemplate)
+      .field("perTemplate", &ObjectPool::perTemplate);
+}
+
+namespace {
+Ref<ObjectPool>& live() {
+  static Ref<ObjectPool> pool;
+  return pool;
+}
+}  // namespace
+
+ObjectPool* ObjectPool::instance() { return live().get(); }
+
+void ObjectPool::onCreated() {
+  if (!live()) live() = Ref<ObjectPool>(this);
+}
+
+void ObjectPool::onDestroyed() {
+  if (live().get() == this) live() = Ref<ObjectPool>{};
+}
+
+SceneObject* ObjectPool::spawn(const SceneObject& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               SceneObject* parent) {
+  const HandleId id = prefab.handleId();
+  Ring& ring = rings_[(uint64_t(id.generation) << 32) | id.index];
+  SceneObject* o = nullptr;
+  const size_t cap = size_t(std::max(1, perTemplate));
+  if (ring.items.size() < cap) {
+    o = &object().world().instantiate(prefab, &object(), position, rotation);
+    ring.items.emplace_back(o);
+  } else {
+    Ref<SceneObject>& slot = ring.items[ring.next];
+    ring.next = (ring.next + 1) % cap;
+    o = slot.get();
+    if (!o || o->destroying()) {  // went down with the object it was stuck to
+      o = &object().world().instantiate(prefab, &object(), position, rotation);
+      slot = Ref<SceneObject>(o);
+    }
+    // Hidden first, so showing it again restarts its effect.
+    o->setActive(false);
+    o->setParent(&object(), false);
+    o->setPosition(position);
+    o->setRotation(rotation);
+  }
+  if (parent) o->setParent(parent, true);
+  o->setActive(true);
+  return o;
+}
+
+void ObjectPool::release(SceneObject& pooled) {
+  pooled.setActive(false);
+  if (pooled.parent() != &object()) pooled.setParent(&object(), false);
+}
+
+}  // namespace pd

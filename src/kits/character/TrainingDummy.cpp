@@ -1,0 +1,56 @@
+#include "kits/character/TrainingDummy.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(TrainingDummy) {
+  r.field("health", &TrainingDummy::health)
+      .field("resetTime", &TrainingDummy::resetTime)
+      .field("hits", &TrainingDummy::hits)
+      .field("damageTaken", &TrainingDummy::damageTaken)
+      .field("lastDamage", &TrainingDummy::lastDamage)
+      .field("alerted", &TrainingDummy::alerted)
+      .field("alerts", &TrainingDummy::alerts)
+      .field("down", &TrainingDummy::down)
+      .op("StandUp", &TrainingDummy::StandUp)
+      .op("setAlerted", &TrainingDummy::setAlerted);
+}
+
+void TrainingDummy::onCreated() {
+  full_ = health;
+  upright_ = object().localRotation();
+}
+
+void TrainingDummy::ApplyDamage(float damage, const glm::vec3& direction) {
+  if (!std::isfinite(damage) || damage <= 0) return;
+  ++hits;
+  lastDamage = damage;
+  damageTaken += damage;
+  alerted = true;
+  if (down) return;
+  health -= damage;
+  if (health > 0) return;
+  down = true;
+  // Knocked over the way the hit travelled.
+  const glm::vec3 flat(direction.x, 0, direction.z);
+  const glm::vec3 axis = glm::length(flat) > 1e-4f ? glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat)) : glm::vec3(1, 0, 0);
+  object().setRotation(glm::angleAxis(glm::radians(85.0f), axis) * object().rotation());
+  invoke("StandUp", resetTime);
+}
+
+void TrainingDummy::setAlerted() {
+  ++alerts;
+  alerted = true;
+}
+
+void TrainingDummy::StandUp() {
+  down = false;
+  alerted = false;
+  health = full_;
+  object().setLocalRotation(upright_);
+}
+
+}  // namespace pd

@@ -1,0 +1,119 @@
+#include "kits/character/Weapon.h"
+
+#include "kits/character/KitSound.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "kits/character/Grenade.h"
+#include "kits/character/Impacts.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(Weapon) {
+  r.field("displayName", &Weapon::displayName)
+      .field("weaponNumber", &Weapon::weaponNumber)
+      .field("haveWeapon", &Weapon::haveWeapon)
+      .field("bulletsLeft", &Weapon::bulletsLeft)
+      .field("ammo", &Weapon::ammo)
+      .field("maxAmmo", &Weapon::maxAmmo)
+      .field("bulletsPerClip", &Weapon::bulletsPerClip)
+      .field("meleeSwingDelay", &Weapon::meleeSwingDelay)
+      .field("droppable", &Weapon::droppable)
+      .field("addsToTotalWeaps", &Weapon::addsToTotalWeaps)
+      .field("dropWillDupe", &Weapon::dropWillDupe)
+      .field("damage", &Weapon::damage)
+      .field("fireRate", &Weapon::fireRate)
+      .field("spread", &Weapon::spread)
+      .field("range", &Weapon::range)
+      .field("reloadTime", &Weapon::reloadTime)
+      .field("pellets", &Weapon::pellets)
+      .field("automatic", &Weapon::automatic)
+      .field("zoomFieldOfView", &Weapon::zoomFieldOfView)
+      .field("scope", &Weapon::scope)
+      .field("recoil", &Weapon::recoil)
+      .field("throwSpeed", &Weapon::throwSpeed)
+      .field("projectileTemplate", &Weapon::projectileTemplate)
+      .field("pickupTemplate", &Weapon::pickupTemplate)
+      .field("fireSound", &Weapon::fireSound)
+      .field("reloadSound", &Weapon::reloadSound)
+      .field("emptySound", &Weapon::emptySound)
+      .op("Give", &Weapon::Give);
+}
+
+void Weapon::onCreated() { rest_ = object().localPosition(); }
+
+void Weapon::finishReload() {
+  const int moved = std::clamp(bulletsPerClip - bulletsLeft, 0, ammo);
+  bulletsLeft += moved;
+  ammo -= moved;
+}
+
+void Weapon::Give() {
+  haveWeapon = true;
+  bulletsLeft = 0;
+  ammo = maxAmmo;
+}
+
+bool Weapon::fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& shooter, bool aiming) {
+  if (isThrown()) {
+    if (ammo <= 0) return false;
+    --ammo;
+    throwProjectile(origin, aim, shooter);
+    return true;
+  }
+  if (!isMelee()) {
+    if (bulletsLeft <= 0) return false;
+    --bulletsLeft;
+  }
+  Random& rng = Engine::current().random();
+  const glm::vec3 f = glm::normalize(aim);
+  const glm::vec3 up0 = std::abs(f.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  const glm::vec3 side = glm::normalize(glm::cross(up0, f));
+  const glm::vec3 up = glm::cross(f, side);
+  const float cone = std::tan(glm::radians(std::max(0.0f, spread) * (aiming ? 0.5f : 1.0f)));
+  KitHit hit;
+  hit.damage = damage;
+  hit.attacker = Ref<SceneObject>(&shooter);
+  hit.melee = isMelee();
+  const int rays = isMelee() ? 1 : std::max(1, pellets);
+  for (int i = 0; i < rays; ++i) {
+    // Uniform over a disc, so wide spreads do not bunch at the rim.
+    const float a = rng.range(0.0f, 6.2831853f), rr = cone * std::sqrt(rng.range(0.0f, 1.0f));
+    const glm::vec3 dir = glm::normalize(f + side * (std::cos(a) * rr) + up * (std::sin(a) * rr));
+    RaycastHit struck;
+    Impacts::shoot(origin, dir, range, hit, &shooter, struck);
+  }
+  KitSound::PlayAt(fireSound, origin);
+  kick_ = 1;
+  return true;
+}
+
+void Weapon::throwProjectile(const glm::vec3& origin, const glm::vec3& aim, SceneObject& shooter) {
+  SceneObject* proto = projectileTemplate.get();
+  World& world = object().world();
+  const glm::vec3 dir = glm::normalize(aim + glm::vec3(0, 0.15f, 0));
+  SceneObject& p = world.instantiate(*proto, nullptr, origin + dir * 0.6f, glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
+  if (auto* g = p.getComponent<Grenade>()) g->thrower = Ref<SceneObject>(&shooter);
+  if (auto* body = p.getComponent<Rigidbody>()) body->setVelocity(dir * throwSpeed);
+  KitSound::PlayAt(fireSound, origin);
+}
+
+void Weapon::animate(float dt, float bob, float lowered, float aimed) {
+  bobPhase_ += dt * (6.0f + 6.0f * bob);
+  kick_ = std::max(0.0f, kick_ - dt * 9.0f);
+  glm::vec3 p = rest_;
+  p.x += std::sin(bobPhase_) * 0.012f * bob * (1 - aimed);
+  p.y += std::abs(std::cos(bobPhase_)) * 0.01f * bob * (1 - aimed) - lowered * 0.35f;
+  p.z -= kick_ * 0.05f;
+  // Aiming brings the model to the middle of the view.
+  p.x *= 1.0f - aimed;
+  object().setLocalPosition(p);
+  object().setLocalRotation(glm::angleAxis(glm::radians(-kick_ * 4.0f - lowered * 30.0f), glm::vec3(1, 0, 0)));
+}
+
+}  // namespace pd

@@ -1,0 +1,18 @@
+#include "kits/indicators/IndicatorTarget.h"
+
+#include "kits/indicators/OffScreenIndicator.h"
+
+namespace pd {
+
+PD_REGISTER(IndicatorTarget) { r.field("kind", &IndicatorTarget::kind); }
+
+// The manager may go live after this object in the same scene, so the first registration waits for start.
+void IndicatorTarget::onStart() { OffScreenIndicator::AddIndicator(object(), kind); }
+
+void IndicatorTarget::onEnabled() {
+  if (started()) OffScreenIndicator::AddIndicator(object(), kind);
+}
+
+void IndicatorTarget::onDisabled() { OffScreenIndicator::RemoveIndicator(object()); }
+
+}  // namespace pd

@@ -1,0 +1,110 @@
+#include "kits/indicators/OffScreenIndicator.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "kits/indicators/IndicatorLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(OffScreenIndicator) {
+  r.field("edgeMargin", &OffScreenIndicator::edgeMargin)
+      .field("arrowSize", &OffScreenIndicator::arrowSize)
+      .field("markOnScreen", &OffScreenIndicator::markOnScreen)
+      .field("maximumDistance", &OffScreenIndicator::maximumDistance)
+      .field("enemyColor", &OffScreenIndicator::enemyColor)
+      .field("pickupColor", &OffScreenIndicator::pickupColor);
+}
+
+namespace {
+Ref<OffScreenIndicator>& live() {
+  static Ref<OffScreenIndicator> m;
+  return m;
+}
+}  // namespace
+
+OffScreenIndicator* OffScreenIndicator::instance() { return live().get(); }
+
+void OffScreenIndicator::onCreated() {
+  if (!live()) live() = Ref<OffScreenIndicator>(this);
+}
+
+void OffScreenIndicator::onDestroyed() {
+  if (live().get() == this) live() = {};
+}
+
+bool OffScreenIndicator::AddIndicator(const SceneObject& target, int kind) {
+  OffScreenIndicator* m = instance();
+  if (!m) return false;
+  m->add(target, kind == 1 ? IndicatorKind::Pickup : IndicatorKind::Enemy);
+  return true;
+}
+
+bool OffScreenIndicator::RemoveIndicator(const SceneObject& target) {
+  OffScreenIndicator* m = instance();
+  return m && m->remove(target);
+}
+
+void OffScreenIndicator::add(const SceneObject& target, IndicatorKind kind) {
+  for (auto& e : entries_)
+    if (e.target.get() == &target) {
+      e.kind = kind;
+      return;
+    }
+  entries_.push_back({Ref<SceneObject>(&target), kind});
+}
+
+bool OffScreenIndicator::remove(const SceneObject& target) {
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target.get() == &target; });
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  return true;
+}
+
+size_t OffScreenIndicator::count() const {
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.target); }));
+}
+
+bool OffScreenIndicator::has(const SceneObject& target) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target.get() == &target; });
+}
+
+void OffScreenIndicator::onLateFrame() {
+  std::erase_if(entries_, [](const Entry& e) { return !e.target; });
+  RenderSystem* rs = RenderSystem::find();
+  Camera* cam = Camera::current();
+  if (!rs || !cam) return;
+  Draw2D& d = rs->overlay();
+  const glm::vec2 size = rs->canvasSize();
+  const CameraView view = cam->view();
+  for (const Entry& e : entries_) {
+    const SceneObject* t = e.target.get();
+    if (!t->activeInHierarchy()) continue;
+    // Aim at the middle of a standing figure rather than its feet.
+    const glm::vec3 at = t->position() + glm::vec3(0, e.kind == IndicatorKind::Enemy ? 1.2f : 0.4f, 0);
+    const IndicatorPlacement p = IndicatorLayout::place(view, size, at, edgeMargin);
+    if (maximumDistance > 0 && p.distance > maximumDistance) continue;
+    const glm::vec4 col = e.kind == IndicatorKind::Enemy ? enemyColor : pickupColor;
+    if (p.onScreen) {
+      if (!markOnScreen) continue;
+      const float s = arrowSize * 0.4f;
+      d.fillRect({p.position.x - s, p.position.y - 3 * s, 2 * s, 2 * s}, col);
+      continue;
+    }
+    // An arrow: a head of shrinking bars along the direction, drawn as small squares.
+    const glm::vec2 dir(std::cos(p.angle), std::sin(p.angle));
+    const glm::vec2 side(-dir.y, dir.x);
+    for (int i = 0; i < 5; ++i) {
+      const float along = arrowSize * (0.5f - 0.25f * float(i));
+      const float wide = arrowSize * 0.12f * float(i + 1);
+      for (int k = -i; k <= i; ++k) {
+        const glm::vec2 q = p.position + dir * along + side * (wide * float(k) / float(std::max(1, i)));
+        d.fillRect({q.x - 2, q.y - 2, 4, 4}, col);
+      }
+    }
+  }
+}
+
+}  // namespace pd

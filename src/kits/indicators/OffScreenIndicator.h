@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Registry.h"
+
+namespace pd {
+
+/// Kinds of target an indicator marks.
+enum class IndicatorKind { Enemy = 0, Pickup = 1 };
+
+/// The scene's off-screen indicator manager: marks each registered target with an arrow at the screen edge
+/// pointing toward it while it is out of view, and a small marker over it while in view (enemies red,
+/// pickups green). Targets that are destroyed drop out by themselves.
+class OffScreenIndicator : public Component {
+  PD_COMPONENT(OffScreenIndicator)
+ public:
+  float edgeMargin = 42;          ///< pixels between an arrow and the screen edge
+  float arrowSize = 16;
+  bool markOnScreen = true;       ///< also mark targets in view
+  float maximumDistance = 0;      ///< targets farther than this get no indicator; 0 for no limit
+  glm::vec4 enemyColor{0.95f, 0.2f, 0.15f, 0.9f};
+  glm::vec4 pickupColor{0.3f, 0.95f, 0.4f, 0.9f};
+
+  /// The live manager of the scene, or nullptr.
+  static OffScreenIndicator* instance();
+  /// Adds an indicator for `target` of `kind` (0 enemy, 1 pickup) to the scene's manager; false (and
+  /// nothing done) when the scene has none.
+  static bool AddIndicator(const SceneObject& target, int kind);
+  /// Removes the indicator of `target`; false when the scene has no manager or it had none.
+  static bool RemoveIndicator(const SceneObject& target);
+
+  /// Adds or re-kinds the indicator of a target.
+  void add(const SceneObject& target, IndicatorKind kind);
+  /// Removes a target's indicator; false when it had none.
+  bool remove(const SceneObject& target);
+  /// Indicators with a live target.
+  size_t count() const;
+  bool has(const SceneObject& target) const;
+
+  void onCreated() override;
+  void onDestroyed() override;
+  void onLateFrame() override;
+
+ private:
+  struct Entry {
+    Ref<SceneObject> target;
+    IndicatorKind kind;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace pd
