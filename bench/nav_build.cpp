@@ -21,6 +21,7 @@ void report(benchmark::State& state, const pd::NavBuildResult& r) {
   }
   state.counters["polys"] = r.mesh->polygonCount();
   state.counters["tiles"] = r.mesh->tileCount();
+  state.counters["detail_tris"] = r.mesh->detailTriangleCount();
 }
 
 void BM_NavBuildSingleTile(benchmark::State& state) {

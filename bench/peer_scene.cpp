@@ -301,6 +301,7 @@ void BM_PeerNavBake(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh.get());
   }
   state.counters["polys"] = mesh ? mesh->polygonCount() : 0;
+  state.counters["detail_tris"] = mesh ? mesh->detailTriangleCount() : 0;
 }
 BENCHMARK(BM_PeerNavBake)->Unit(benchmark::kMillisecond);
 

@@ -94,6 +94,16 @@ int NavMeshData::polygonCount() const {
   return n;
 }
 
+int NavMeshData::detailTriangleCount() const {
+  const dtNavMesh* m = mesh_;
+  int n = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t && t->header) n += t->header->detailTriCount;
+  }
+  return n;
+}
+
 glm::vec3 NavMeshData::boundsMin() const {
   const dtNavMesh* m = mesh_;
   glm::vec3 r(std::numeric_limits<float>::max());

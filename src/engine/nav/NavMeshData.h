@@ -36,6 +36,8 @@ class NavMeshData {
   [[nodiscard]] int tileCount() const;
   /// Number of polygons over all tiles.
   [[nodiscard]] int polygonCount() const;
+  /// Number of height-detail triangles over all tiles (the finer triangulation of the polygons).
+  [[nodiscard]] int detailTriangleCount() const;
   /// Lower corner of the bounds of all tiles.
   [[nodiscard]] glm::vec3 boundsMin() const;
   /// Upper corner of the bounds of all tiles.
