@@ -46,6 +46,7 @@ const std::shared_ptr<Font>& UiSystem::font() const { return list_.font(); }
 void UiSystem::layout() {
   nodes_.clear();
   index_.clear();
+  index_.reserve(nodes_.capacity());
   const glm::vec2 screen = Input::screenSize();
   for (Canvas* canvas : rootCanvases()) {
     const float scale = canvas->scaleFor(screen);
@@ -62,26 +63,30 @@ void UiSystem::walk(SceneObject& o, const Rect2D& parent, float scale, float alp
   const Rect2D screenRect{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
   if (ui) ui->setLaidOut(screenRect, scale);
 
-  bool catches = false;
-  for (PanelGroup* g : o.getComponents<PanelGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
+  // One pass over the components: groups (usually none or one), targets.
+  PanelGroup* groups[4];
+  int groupCount = 0;
+  bool target = false;
+  for (auto& c : o.components()) {
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<PanelGroup*>(comp)) {
+      if (g->enabled() && groupCount < 4) groups[groupCount++] = g;
+      continue;
+    }
+    if (!comp->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(comp); g && g->raycastTarget) target = true;
+    else if (dynamic_cast<PointerHandler*>(comp)) target = true;
+  }
+  for (int i = 0; i < groupCount; ++i)
+    if (groups[i]->ignoreParentGroups) {
       alpha = 1.0f;
       interactable = blocks = true;
     }
-  }
-  for (PanelGroup* g : o.getComponents<PanelGroup>()) {
-    if (!g->enabled()) continue;
-    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    interactable = interactable && g->interactable;
-    blocks = blocks && g->blocksRaycasts;
-    catches = true;
-  }
-  bool target = catches;
-  for (auto& c : o.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) target = true;
-    if (dynamic_cast<PointerHandler*>(c.get())) target = true;
+  for (int i = 0; i < groupCount; ++i) {
+    alpha *= std::clamp(groups[i]->alpha, 0.0f, 1.0f);
+    interactable = interactable && groups[i]->interactable;
+    blocks = blocks && groups[i]->blocksRaycasts;
+    target = true;  // a group catches touches on its rectangle
   }
   index_[&o] = nodes_.size();
   nodes_.push_back(Node{&o, screenRect, scale, alpha, interactable, blocks, target && blocks});
