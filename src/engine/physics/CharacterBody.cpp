@@ -128,6 +128,9 @@ void CharacterBody::probeFloor(glm::vec3& c, float reach) {
 }
 
 glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
+  const glm::vec3 motionCheck = velocity * dt;
+  if (!(dt >= 0.0f) || !std::isfinite(motionCheck.x) || !std::isfinite(motionCheck.y) || !std::isfinite(motionCheck.z))
+    return glm::vec3(0.0f);  // a broken velocity must not carry the body to nowhere
   const bool wasGrounded = grounded_;
   grounded_ = wall_ = ceiling_ = false;
   contacts_.clear();

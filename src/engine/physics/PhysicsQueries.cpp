@@ -13,6 +13,8 @@ namespace pd {
 
 namespace {
 
+bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 /// A ray with a unit direction and its inverse, ready for slab tests.
 struct Ray {
   glm::vec3 origin;
@@ -278,7 +280,7 @@ void addBox(std::vector<glm::vec3>& v, std::vector<uint32_t>& idx, const glm::ve
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHitInfo& out,
                            const QueryFilter& filter) const {
   const float len = glm::length(direction);
-  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len) || !finite3(origin)) return false;
   const Ray ray = makeRay(origin, direction / len);
   float best = std::isfinite(maxDistance) ? maxDistance : 1e30f;
   int bestIndex = -1;
@@ -357,7 +359,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<ColliderId>& out,
                                  const QueryFilter& filter) const {
   out.clear();
-  if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
+  if (!(radius >= 0.0f) || !std::isfinite(radius) || !finite3(center)) return;
   std::vector<uint32_t> found;
   struct Collect final : btBroadphaseAabbCallback {
     explicit Collect(std::vector<uint32_t>& o) : list(o) {}
@@ -377,7 +379,7 @@ void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vec
 
 bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float height, const glm::vec3& motion,
                                 SweepHitInfo& out, const QueryFilter& filter) const {
-  if (glm::dot(motion, motion) < 1e-12f) return false;
+  if (!(glm::dot(motion, motion) >= 1e-12f) || !finite3(center) || !finite3(motion)) return false;
   btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
   const btTransform from(btQuaternion::getIdentity(), toBt(center));
   const btTransform to(btQuaternion::getIdentity(), toBt(center + motion));

@@ -27,7 +27,7 @@ bool isBodyShape(const Collider& c) {
 std::vector<Ref<Component>> listeners(const SceneObject& o) {
   std::vector<Ref<Component>> out;
   out.reserve(o.components().size());
-  if (!o.activeInHierarchy()) return out;  // an object being switched off hears nothing more
+  if (!o.activeInHierarchy() || o.destroying()) return out;  // an object being switched off hears nothing more
   for (auto& c : o.components())
     if (c->isActiveAndEnabled()) out.emplace_back(c.get());
   return out;

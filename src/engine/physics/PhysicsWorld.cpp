@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace pd {
@@ -11,6 +13,14 @@ namespace pd {
 namespace {
 
 bool validLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A NaN that reached Bullet's trees would poison every later query, so poses are checked at the door.
+bool finite(const Pose& p) {
+  return finite(p.position) && finite(p.scale) && std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) &&
+         std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) && glm::dot(p.rotation, p.rotation) > 1e-12f;
+}
 
 }  // namespace
 
@@ -27,6 +37,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const Pose& pose,
     return ColliderId{};
   };
   if (!validLayer(desc.layer)) return fail(PhysicsError::BadLayer);
+  if (!finite(pose)) return fail(PhysicsError::BadPose);
   uint32_t index;
   if (!impl_->freeSlots.empty()) {
     index = impl_->freeSlots.back();
@@ -107,7 +118,7 @@ bool PhysicsWorld::isEnabled(ColliderId id) const {
 
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   ColliderEntry* e = impl_->find(id);
-  if (!e) return;
+  if (!e || !finite(pose)) return;
   const bool rescaled = glm::any(glm::greaterThan(glm::abs(pose.scale - e->pose.scale), glm::vec3(1e-5f)));
   e->pose = pose;
   if (!e->hasBody) e->mobile = true;
@@ -253,7 +264,7 @@ BodyDesc PhysicsWorld::body(ColliderId id) const {
 
 void PhysicsWorld::setVelocity(ColliderId id, const glm::vec3& v) {
   ColliderEntry* e = impl_->find(id);
-  if (!e || !e->hasBody) return;
+  if (!e || !e->hasBody || !finite(v)) return;
   e->body.velocity = v;
   e->rigid()->setLinearVelocity(toBt(v));
   e->rigid()->activate(true);
@@ -266,7 +277,7 @@ glm::vec3 PhysicsWorld::velocity(ColliderId id) const {
 
 void PhysicsWorld::setAngularVelocity(ColliderId id, const glm::vec3& v) {
   ColliderEntry* e = impl_->find(id);
-  if (!e || !e->hasBody) return;
+  if (!e || !e->hasBody || !finite(v)) return;
   e->rigid()->setAngularVelocity(toBt(v));
   e->rigid()->activate(true);
 }
@@ -317,7 +328,7 @@ void PhysicsWorld::setUseGravity(ColliderId id, bool useGravity) {
 
 void PhysicsWorld::addImpulse(ColliderId id, const glm::vec3& impulse) {
   ColliderEntry* e = impl_->find(id);
-  if (!e || !e->isDynamic()) return;
+  if (!e || !e->isDynamic() || !finite(impulse)) return;
   e->rigid()->applyCentralImpulse(toBt(impulse));
   e->rigid()->activate(true);
 }

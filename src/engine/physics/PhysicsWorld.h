@@ -18,7 +18,7 @@ struct PhysicsSettings {
 };
 
 /// Why adding a collider or a body failed.
-enum class PhysicsError : uint8_t { None, BadShape, BadLayer, NotFound, MeshOnBody };
+enum class PhysicsError : uint8_t { None, BadShape, BadLayer, BadPose, NotFound, MeshOnBody };
 
 /// The physics simulation and collision queries of one running game.
 class PhysicsWorld {
@@ -43,7 +43,8 @@ class PhysicsWorld {
   void setEnabled(ColliderId id, bool enabled);
   /// True if the collider is live and enabled.
   bool isEnabled(ColliderId id) const;
-  /// Moves a collider (a teleport for simulated bodies, a sweep-free move for the others).
+  /// Moves a collider (a teleport for simulated bodies, a sweep-free move for the others); a pose that is
+  /// not finite is ignored.
   void setPose(ColliderId id, const Pose& pose);
   /// The collider's object pose (for simulated bodies, where the last step left it).
   Pose pose(ColliderId id) const;

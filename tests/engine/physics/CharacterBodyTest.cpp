@@ -53,6 +53,10 @@ TEST_F(CharacterTest, FallsLandsAndStaysGrounded) {
     ASSERT_TRUE(body->isGrounded()) << "tick " << i;
     EXPECT_FLOAT_EQ(v.y, 0.0f);
   }
+  // A broken velocity leaves it where it stands.
+  const glm::vec3 before = body->position();
+  body->moveAndSlide({std::nanf(""), 0, 0}, 1.0f / 60.0f);
+  EXPECT_EQ(body->position(), before);
   // Others see the capsule: a ray at chest height strikes it.
   RayHitInfo hit;
   ASSERT_TRUE(world.raycast({-5, 1.2f, 0}, {1, 0, 0}, 10, hit));

@@ -145,6 +145,16 @@ TEST_F(WorldTest, BadInputIsRefused) {
   field.shape.heights.push_back(0);
   const ColliderId terrain = world.addCollider(field, {});
   EXPECT_EQ(world.attachBody(terrain, {}), PhysicsError::MeshOnBody);
+  // Numbers that are not finite never reach the simulation.
+  const float nan = std::nanf("");
+  EXPECT_FALSE(world.addCollider({}, at({nan, 0, 0}), &error).valid());
+  EXPECT_EQ(error, PhysicsError::BadPose);
+  const ColliderId crate = box({0, 5, 0}, glm::vec3(1));
+  world.setPose(crate, at({0, nan, 0}));
+  EXPECT_FLOAT_EQ(world.pose(crate).position.y, 5.0f);
+  EXPECT_FALSE(world.raycast({nan, 0, 0}, {0, 1, 0}, 10, hit));
+  ASSERT_TRUE(world.raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+  EXPECT_EQ(hit.collider, crate);
 }
 
 TEST_F(WorldTest, DragSetsTheFallingSpeed) {
