@@ -1,0 +1,166 @@
+#include <cmath>
+#include <limits>
+
+#include "KitFixture.h"
+
+namespace pd::test {
+namespace {
+
+class PlayerTest : public KitTest {
+ protected:
+  void SetUp() override {
+    floor();
+    makePlayer();
+    frames(2);
+  }
+};
+
+TEST_F(PlayerTest, HitsReportTheHealthLeftToTheRegisteredReceiverAndSkipWithoutOne) {
+  player->ApplyDamage(30);  // nobody registered: the hit still lands
+  EXPECT_FLOAT_EQ(player->hitPoints(), 70);
+
+  SceneObject& gm = world().create("GameManager");
+  auto& receiver = gm.addComponent<HealthRecorder>();
+  HealthReceiver::setCurrent(&receiver);
+  player->ApplyDamage(25);
+  player->Damage(10, Ref<SceneObject>(&gm), true);
+  EXPECT_EQ(receiver.reports, (std::vector<float>{45, 35}));
+
+  // A receiver that went away with its scene reads as absent.
+  world().destroy(&gm);
+  frames(1);
+  EXPECT_EQ(HealthReceiver::current(), nullptr);
+  player->ApplyDamage(5);
+  EXPECT_FLOAT_EQ(player->hitPoints(), 30);
+}
+
+TEST_F(PlayerTest, NonsenseDamageIsIgnoredAndDeathEndsTheReports) {
+  auto& receiver = world().create("GameManager").addComponent<HealthRecorder>();
+  HealthReceiver::setCurrent(&receiver);
+  for (float bad : {-20.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    player->ApplyDamage(bad);
+  EXPECT_FLOAT_EQ(player->hitPoints(), 100);
+  EXPECT_TRUE(receiver.reports.empty());
+
+  player->ApplyDamage(150);  // overkill stops at 0
+  EXPECT_EQ(receiver.reports, (std::vector<float>{0}));
+  EXPECT_TRUE(player->dead());
+  player->ApplyDamage(10);
+  EXPECT_EQ(receiver.reports.size(), 1u);
+
+  player->Restart();
+  EXPECT_TRUE(player->restarting());
+  EXPECT_FALSE(player->dead());
+  EXPECT_FLOAT_EQ(player->hitPoints(), 100);
+  engine.advanceRealTime(0.5);
+  EXPECT_FALSE(player->restarting());
+}
+
+TEST_F(PlayerTest, BulletTimeSlowsGameTimeWhileAskedAndRestoresIt) {
+  input->record.bulletTimePress = true;
+  frames(1);
+  EXPECT_TRUE(player->bulletTimeActive());
+  EXPECT_TRUE(player->slowMotionEffect());
+  EXPECT_DOUBLE_EQ(engine.clocks().timeScale, 0.25);
+
+  // A pause during bullet time stays a pause; the resume after it is slowed again.
+  engine.setTimeScale(0);
+  frames(2);
+  EXPECT_DOUBLE_EQ(engine.clocks().timeScale, 0);
+  engine.setTimeScale(1);
+  frames(1);
+  EXPECT_DOUBLE_EQ(engine.clocks().timeScale, 0.25);
+
+  input->record.bulletTimePress = false;
+  frames(1);
+  EXPECT_FALSE(player->bulletTimeActive());
+  EXPECT_FALSE(player->slowMotionEffect());
+  EXPECT_DOUBLE_EQ(engine.clocks().timeScale, 1);
+
+  player->bulletTimeScale = 0.5f;  // a scene may choose its own
+  input->record.bulletTimePress = true;
+  frames(1);
+  EXPECT_DOUBLE_EQ(engine.clocks().timeScale, 0.5);
+}
+
+TEST_F(PlayerTest, WalksSprintsAndIsStoppedByWalls) {
+  box("Wall", {0, 1.5f, 20}, {10, 3, 1});
+  input->record.moveY = 1;
+  frames(30);
+  const float walked = player->object().position().z;
+  EXPECT_GT(player->speed(), player->walkSpeed * 0.9f);
+  EXPECT_LE(player->speed(), player->walkSpeed + 0.01f);
+  input->record.sprintHold = true;
+  frames(30);
+  EXPECT_GT(player->speed(), player->walkSpeed + 1);
+  frames(240);
+  // Against the wall: its face at z 19.5, less the capsule's radius.
+  EXPECT_NEAR(player->object().position().z, 19.5f - player->capsuleRadius, 0.05f);
+  EXPECT_GT(walked, 1.0f);
+  EXPECT_TRUE(player->grounded());
+}
+
+TEST_F(PlayerTest, ClimbsStepsJumpsAndLandsAndCannotStandUpUnderALowCeiling) {
+  box("Step", {0, 0.15f, 6}, {4, 0.3f, 8});  // a 0.3 step up at z 2, running on to z 10
+  input->record.moveY = 1;
+  frames(60);
+  EXPECT_GT(player->object().position().z, 2.5f);
+  EXPECT_NEAR(player->object().position().y, 0.3f, 0.02f);
+  input->record.moveY = 0;
+  frames(30);
+
+  input->record.jumpPress = true;
+  frames(10);
+  EXPECT_GT(player->object().position().y, 0.8f);
+  frames(60);  // a held jump does not bounce again
+  EXPECT_TRUE(player->grounded());
+  EXPECT_NEAR(player->object().position().y, 0.3f, 0.02f);
+  input->record.jumpPress = false;
+
+  // A slab from z 7 to 9 whose underside is 1.4 above the step: crouch under it, let go there, and the
+  // player stays down until it is clear of the slab.
+  box("Slab", {0, 0.3f + 1.4f + 0.25f, 8}, {4, 0.5f, 2});
+  input->record.crouchHold = true;
+  input->record.moveY = 1;
+  for (int i = 0; i < 600 && player->object().position().z < 7.8f; ++i) frames(1);
+  ASSERT_GE(player->object().position().z, 7.8f);
+  input->record.moveY = 0;
+  input->record.crouchHold = false;
+  frames(10);
+  EXPECT_TRUE(player->crouching());
+  input->record.moveY = 1;
+  for (int i = 0; i < 600 && player->object().position().z < 9.8f; ++i) frames(1);
+  ASSERT_GE(player->object().position().z, 9.8f);
+  frames(2);
+  EXPECT_FALSE(player->crouching());
+}
+
+TEST_F(PlayerTest, LookUsesATenthOfThePointerTimesSensitivityWithinPitchLimits) {
+  look->setSensitivity(2);
+  EXPECT_FLOAT_EQ(look->baseSensitivity, 2);
+  EXPECT_FLOAT_EQ(look->sensitivity(), 2);
+  const float yaw0 = look->yaw();
+  look->setPointer({30, 10});
+  frames(1);
+  EXPECT_NEAR(look->yaw() - yaw0, 6, 1e-4);   // 30 / 10 * 2
+  EXPECT_NEAR(look->pitch(), 2, 1e-4);
+  frames(1);  // the pointer counts for its frame only
+  EXPECT_NEAR(look->yaw() - yaw0, 6, 1e-4);
+
+  // Looking right turns the body's forward toward +x; up lifts the eye.
+  EXPECT_GT(player->object().forward().x, 0.05f);
+  EXPECT_GT(eye().forward().y, 0.01f);
+
+  look->setPointer({0, 10000});
+  frames(1);
+  EXPECT_FLOAT_EQ(look->pitch(), look->maximumPitch);
+
+  look->allowAiming(false);
+  look->setPointer({50, -50});
+  frames(1);
+  EXPECT_NEAR(look->yaw() - yaw0, 6, 1e-4);
+  EXPECT_FLOAT_EQ(look->pitch(), look->maximumPitch);
+}
+
+}  // namespace
+}  // namespace pd::test
