@@ -1,6 +1,7 @@
 #include "engine/nav/NavSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,29 @@ NavSystem::GeometrySource NavSystem::physicsSource(const PhysicsWorld& world) {
   };
 }
 
-bool NavSystem::build(const NavMeshSurface* surface) {
+namespace {
+
+NavBuildResult loadOrBuild(const NavGeometry& geometry, const NavBuildSettings& settings,
+                           const NavSystemOptions& options) {
+  const std::uint64_t key = geometry.hash(settings);
+  NavBuildResult result;
+  if (!options.bakedDir.empty()) {
+    result.mesh = NavMeshData::load(options.bakedDir / NavMeshBuilder::cacheFileName(key), key);
+    result.fromCache = result.mesh != nullptr;
+  }
+  if (!result.mesh) {
+    result = options.cacheDir.empty() ? NavMeshBuilder::build(geometry, settings)
+                                      : NavMeshBuilder::buildCached(geometry, settings, options.cacheDir);
+  }
+  return result;
+}
+
+}  // namespace
+
+bool NavSystem::build(const NavMeshSurface* surface) { return start(surface, options_.buildInBackground); }
+
+bool NavSystem::start(const NavMeshSurface* surface, bool background) {
+  abandonBuild();
   GeometrySource source = source_;
   if (!source) {
     PhysicsSystem* physics = PhysicsSystem::current();
@@ -49,16 +72,15 @@ bool NavSystem::build(const NavMeshSurface* surface) {
   NavGeometry geometry;
   source(geometry, layers, static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)));
 
-  const std::uint64_t key = geometry.hash(settings);
-  NavBuildResult result;
-  if (!options_.bakedDir.empty()) {
-    result.mesh = NavMeshData::load(options_.bakedDir / NavMeshBuilder::cacheFileName(key), key);
-    result.fromCache = result.mesh != nullptr;
-  }
-  if (!result.mesh) {
-    result = options_.cacheDir.empty() ? NavMeshBuilder::build(geometry, settings)
-                                       : NavMeshBuilder::buildCached(geometry, settings, options_.cacheDir);
-  }
+  if (!background) return finish(loadOrBuild(geometry, settings, options_));
+  // The geometry was read on the frame thread; only the voxel work runs on the worker.
+  building_ = std::async(std::launch::async, [geometry = std::move(geometry), settings, options = options_] {
+    return loadOrBuild(geometry, settings, options);
+  });
+  return true;
+}
+
+bool NavSystem::finish(NavBuildResult result) {
   if (!result.mesh) {
     log::error("navigation: {}", result.error);
     lastBuild_ = std::move(result);
@@ -72,8 +94,16 @@ bool NavSystem::build(const NavMeshSurface* surface) {
   return true;
 }
 
+void NavSystem::abandonBuild() {
+  // A build for a level that is gone finishes on its own and is then dropped.
+  if (building_.valid()) abandoned_.push_back(std::move(building_));
+  std::erase_if(abandoned_, [](const std::future<NavBuildResult>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+}
+
 bool NavSystem::bake(const NavMeshSurface* surface, const std::filesystem::path& dir) {
-  if (!build(surface)) return false;
+  if (!start(surface, false)) return false;
   std::string error;
   if (!mesh_->save(dir / NavMeshBuilder::cacheFileName(mesh_->key()), &error)) {
     log::error("navigation: {}", error);
@@ -149,6 +179,10 @@ void NavSystem::admitPending() {
 }
 
 void NavSystem::afterFrame() {
+  if (building_.valid() && building_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    finish(building_.get());
+  }
+  if (!abandoned_.empty()) abandonBuild();
   if (!crowd_) return;
   admitPending();
   for (auto& [ref, id] : bySlot_) {
@@ -170,6 +204,7 @@ void NavSystem::afterFrame() {
 }
 
 void NavSystem::sceneUnloading() {
+  abandonBuild();
   // Agents that outlive the scene (persistent objects) wait for the next scene's mesh.
   setMesh(nullptr);
   lastBuild_ = {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct NavSystemOptions {
   std::filesystem::path bakedDir;  ///< read-only meshes baked by a tool (empty: none)
   std::filesystem::path cacheDir;  ///< meshes built at load are written here (empty: no cache)
   int crowdCapacity = 64;          ///< agents before the crowd has to grow
+  /// Builds on a worker thread while frames go on (agents wait for the mesh); off in headless
+  /// runs so they repeat frame for frame.
+  bool buildInBackground = false;
 };
 
 /// The scene's navigation: builds the mesh when a scene loads, owns the crowd and moves every
@@ -50,7 +54,10 @@ class NavSystem final : public System {
   /// Collider components are used, with the areas their NavMeshModifiers give.
   void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
   /// Builds the mesh for a surface (or, with none, for all static geometry); false on failure.
+  /// In the background it returns once the build has started.
   bool build(const NavMeshSurface* surface);
+  /// True while a background build is under way.
+  [[nodiscard]] bool building() const { return building_.valid(); }
   /// Builds the mesh for a surface and writes it where bakedDir-configured games look it up
   /// (the level tool's step); false when the build or the write fails.
   bool bake(const NavMeshSurface* surface, const std::filesystem::path& dir);
@@ -79,6 +86,9 @@ class NavSystem final : public System {
 
  private:
   void admitPending();
+  bool start(const NavMeshSurface* surface, bool background);
+  bool finish(NavBuildResult result);
+  void abandonBuild();
 
   Options options_;
   GeometrySource source_;
@@ -88,6 +98,8 @@ class NavSystem final : public System {
   std::vector<std::pair<Ref<NavMeshAgent>, NavAgentId>> bySlot_;  // crowd slot -> owning component
   std::vector<Ref<NavMeshAgent>> pending_;  // enabled agents waiting for a mesh
   NavBuildResult lastBuild_;
+  std::future<NavBuildResult> building_;
+  std::vector<std::future<NavBuildResult>> abandoned_;
 };
 
 }  // namespace pd

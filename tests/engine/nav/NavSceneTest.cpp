@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -214,6 +216,37 @@ TEST_F(NavSceneTest, ABakedMeshIsLoadedInsteadOfBuiltAndAChangedLevelIsNot) {
   EXPECT_FALSE(nav->lastBuild().fromCache);
   EXPECT_TRUE(nav->mesh());
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(NavSceneTest, BackgroundBuildLetsFramesRunAndAgentsSetOffWhenItLands) {
+  NavSystem::Options options;
+  options.buildInBackground = true;
+  nav->setOptions(options);
+  load();
+  NavMeshAgent& a = enemy();
+  EXPECT_TRUE(a.SetDestination({-5, 0, 8}));
+  for (int i = 0; i < 10000 && nav->building(); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(nav->mesh()) << nav->lastBuild().error;
+  frames(240);
+  EXPECT_LT(glm::distance(enemyAt(), glm::vec3(-5, 0, 8)), 0.3f);
+}
+
+TEST_F(NavSceneTest, ABackgroundBuildForAnUnloadedLevelIsDropped) {
+  NavSystem::Options options;
+  options.buildInBackground = true;
+  nav->setOptions(options);
+  load();
+  ASSERT_TRUE(nav->building());
+  load(R"({"objects": [{"name": "Empty"}]})");
+  EXPECT_FALSE(nav->building());
+  for (int i = 0; i < 50; ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(nav->mesh());
 }
 
 TEST_F(NavSceneTest, NoMeshMeansQueriesFailAndDestinationsWait) {
