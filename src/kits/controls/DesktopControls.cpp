@@ -55,6 +55,9 @@ const std::vector<DesktopControls*>& DesktopControls::live() { return registry()
 void DesktopControls::onEnabled() { registry().push_back(this); }
 
 void DesktopControls::onStart() {
+  // Starts run outside the systems' hooks, so adding the feeding system here is safe.
+  Engine& engine = Engine::current();
+  if (!engine.system<ControlsSystem>()) engine.addSystem(std::make_unique<ControlsSystem>());
   std::vector<std::string> problems;
   mapping_ = InputMapping::fromSettings(Settings::instance(), &problems);
   for (auto& p : problems) log::warn("input mapping: {}", p);

@@ -1,6 +1,7 @@
 #include "kits/controls/Joystick.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace pd {
 PD_REGISTER(Joystick) {
   r.field("radius", &Joystick::radius)
       .field("activated", &Joystick::activated)
-      .field("knob", &Joystick::knob);
+      .field("knob", &Joystick::knob)
+      .field("hideWhenOff", &Joystick::hideWhenOff);
 }
 
 namespace {
@@ -50,10 +52,25 @@ void Joystick::pointerUp(const PointerEvent&, bool) {
   placeKnob();
 }
 
+void Joystick::onEnabled() { showGraphics(true); }
+
 void Joystick::onDisabled() {
   held_ = false;
   touch_ = external_ = {0.0f, 0.0f};
   placeKnob();
+  showGraphics(false);
+}
+
+void Joystick::showGraphics(bool on) {
+  if (on ? !hidden_ : !hideWhenOff) return;
+  // Only when the component itself is switched off: a hidden object hides its images anyway.
+  if (!on && (!object().activeInHierarchy() || object().destroying())) return;
+  hidden_ = !on;
+  auto apply = [&](SceneObject& o) {
+    for (auto* g : o.getComponents<Graphic>()) g->setEnabled(on);
+  };
+  apply(object());
+  if (UiRect* k = knob.get()) apply(k->object());
 }
 
 void Joystick::follow(const PointerEvent& e) {

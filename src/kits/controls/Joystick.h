@@ -20,6 +20,8 @@ class Joystick : public Component, public PointerHandler {
   bool activated = true;
   /// The knob drawn at the deflection.
   Ref<UiRect> knob;
+  /// Hide the stick's images while the component is switched off.
+  bool hideWhenOff = true;
 
   float Horizontal() const { return axes().x; }
   float Vertical() const { return axes().y; }
@@ -34,11 +36,14 @@ class Joystick : public Component, public PointerHandler {
   void pointerDown(const PointerEvent& e) override;
   void pointerDrag(const PointerEvent& e) override;
   void pointerUp(const PointerEvent& e, bool inside) override;
+  void onEnabled() override;
   void onDisabled() override;
 
  private:
   void follow(const PointerEvent& e);
   void placeKnob();
+  void showGraphics(bool on);
+  bool hidden_ = false;
   bool held_ = false;
   glm::vec2 touch_{0.0f};
   glm::vec2 external_{0.0f};

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -126,6 +127,15 @@ TEST_F(ControlsTest, TheJoystickGivesTheDragAsAxesWithinTheUnitCircleUpPositive)
   touch(0, TouchPhase::Moved, kStick + glm::vec2(50, 0));
   expectNear(sampler->axes, {0, 0});
   touch(0, TouchPhase::Ended, kStick);
+  // Switched off entirely: its images are gone and a finger there drags the look pad beneath.
+  stick->setEnabled(false);
+  touch(0, TouchPhase::Began, kStick);
+  EXPECT_TRUE(sampler->dragging);
+  EXPECT_FALSE(engine.world().findPath("/Canvas/Stick/Knob")->getComponent<UiImage>()->enabled());
+  touch(0, TouchPhase::Ended, kStick);
+  stick->activated = true;
+  stick->setEnabled(true);
+  EXPECT_TRUE(engine.world().findPath("/Canvas/Stick")->getComponent<UiImage>()->enabled());
 }
 
 TEST_F(ControlsTest, TheLookPadIsDraggedWhileHeldAndGivesEachFramesMotionInCanvasUnits) {
