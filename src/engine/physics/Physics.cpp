@@ -35,9 +35,10 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                      uint32_t layerMask, const SceneObject* ignore) {
+                      uint32_t layerMask, const SceneObject* ignore, bool hitTriggers) {
   QueryFilter f;
   f.layerMask = layerMask;
+  f.hitTriggers = hitTriggers;
   if (ignore) f.excludeGroup = PhysicsSystem::groupOf(*ignore);
   return cast(origin, direction, maxDistance, hit, f);
 }
@@ -47,13 +48,15 @@ bool Physics::Linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, 
   return length > 0.0f && Raycast(a, b - a, length, hit, layerMask);
 }
 
-std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask) {
+std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                  bool hitTriggers) {
   std::vector<Ref<Collider>> out;
   PhysicsSystem* p = PhysicsSystem::current();
   if (!p) return out;
   p->flushPending();
   QueryFilter f;
   f.layerMask = layerMask;
+  f.hitTriggers = hitTriggers;
   std::vector<ColliderId> ids;
   p->world().overlapSphere(center, radius, ids, f);
   out.reserve(ids.size());

@@ -18,20 +18,20 @@ struct RaycastHit {
   float distance = 0.0f;
 };
 
-/// Class-wide physics queries and settings of the running engine. Triggers are invisible to queries.
+/// Class-wide physics queries and settings of the running engine. Triggers are invisible to queries unless asked.
 class Physics {
  public:
   /// Casts a ray (direction need not be unit length); true and the first hit if it strikes a masked collider.
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask = kAllLayers);
-  /// As Raycast, passing through every collider of `ignore` (the caster itself).
+  /// As Raycast, passing through every collider of `ignore` (the caster itself); triggers count when asked.
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                      uint32_t layerMask, const SceneObject* ignore);
+                      uint32_t layerMask, const SceneObject* ignore, bool hitTriggers = false);
   /// True if anything masked lies on the segment from a to b.
   static bool Linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, uint32_t layerMask = kAllLayers);
   /// Every masked collider touching the sphere.
   static std::vector<Ref<Collider>> OverlapSphere(const glm::vec3& center, float radius,
-                                                  uint32_t layerMask = kAllLayers);
+                                                  uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   /// Stops (or restores) contacts and trigger notifications between two colliders.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   /// Stops (or restores) contacts and trigger notifications between two layers.
