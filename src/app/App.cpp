@@ -7,14 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/os/OS.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PrefsCommitSystem.h"
-#include "engine/render/Environment.h"
-#include "engine/render/Renderer3D.h"
-#include "engine/render/Screenshot.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -80,8 +81,20 @@ int App::startUp() {
   Engine& engine = *engine_;
   OS::setQuitHandler([&engine] { engine.requestQuit(); });
   engine.addSystem(std::make_unique<PrefsCommitSystem>(&store_));
+  // The window run feeds SDL's events to the input system itself (the window takes its own first).
+  engine.addSystem(std::make_unique<InputSystem>());
+  engine.addSystem(std::make_unique<UiSystem>());
   PhysicsSystem::of(engine);
+  NavSystemOptions nav;
+  nav.bakedDir = content / "nav";
+  nav.cacheDir = profile / "navcache";
+  engine.addSystem(std::make_unique<NavSystem>(nav));
   AudioSystem::install(engine, Settings::instance().getFloat("audio.volume", 1.0f));
+  if (options_.headless) {
+    RenderSystem::install(engine, nullptr);
+  } else {
+    if (int status = openWindow(); status != 0) return status;
+  }
 
   auto listErrors = engine.scenes().loadList(content / "scenes.json");
   for (auto& e : listErrors) std::cerr << "paradrop: " << e.describe() << "\n";
@@ -113,8 +126,7 @@ int App::runHeadless() {
   return DriverSession::run(driver, script, std::cout, std::cerr, {true, options_.script});
 }
 
-int App::runWindowed() {
-  Engine& engine = *engine_;
+int App::openWindow() {
   const Settings& settings = Settings::instance();
   WindowOptions wo;
   wo.title = settings.getString("app.productName", "Paradrop");
@@ -129,12 +141,26 @@ int App::runWindowed() {
     return 1;
   }
   log::info("rendering with {}", window->rendererName());
-  Renderer3D sky;
-  if (!sky.init(error)) {
+  RenderSystem& render = RenderSystem::install(*engine_, std::move(window), &error);
+  if (!render.drawing()) {
     std::cerr << "paradrop: cannot start the renderer: " << error << "\n";
     return 1;
   }
-  const Environment environment;
+  return 0;
+}
+
+int App::runWindowed() {
+  Engine& engine = *engine_;
+  RenderSystem& render = *RenderSystem::find();
+  InputSystem* input = engine.system<InputSystem>();
+  bool shotFailed = false;
+  if (!options_.screenshot.empty())
+    render.requestScreenshot(options_.screenshot, int(*options_.frames), [&shotFailed, this](bool ok) {
+      if (!ok) {
+        std::cerr << "paradrop: cannot write " << options_.screenshot << "\n";
+        shotFailed = true;
+      }
+    });
 
   uint64_t before = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -142,25 +168,16 @@ int App::runWindowed() {
     if (options_.frames && frame >= *options_.frames) break;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (render.window()->handleEvent(event)) continue;
       if (event.type == SDL_QUIT) engine.requestQuit();
-      window->handleEvent(event);
+      if (input) input->handleEvent(event);
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     const double delta = double(now - before) / ticksPerSecond;
     before = now;
-    const glm::ivec2 size = window->drawableSize();
-    sky.renderEmpty(environment, size.x, size.y);
-    engine.frame(frame == 0 ? -1 : delta);
-    const bool last = options_.frames && frame + 1 == *options_.frames;
-    if (last && !options_.screenshot.empty()) {
-      if (!Screenshot::save(options_.screenshot, size.x, size.y)) {
-        std::cerr << "paradrop: cannot write " << options_.screenshot << "\n";
-        return 1;
-      }
-    }
-    window->swap();
+    engine.frame(frame == 0 ? -1 : delta);  // the render system draws and presents the frame
   }
-  return 0;
+  return shotFailed ? 1 : 0;
 }
 
 }  // namespace pd

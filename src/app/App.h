@@ -23,6 +23,7 @@ class App {
 
  private:
   int startUp();
+  int openWindow();
   int runHeadless();
   int runWindowed();
   std::filesystem::path profileDir() const;

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/AnswerFormat.h"
 #include "engine/automation/ObjectPath.h"
+#include "engine/automation/UiWidgetCommands.h"
 #include "engine/automation/WidgetCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -98,7 +100,11 @@ nlohmann::ordered_json dumpObject(const SceneObject& o, int depth) {
 
 }  // namespace
 
-Driver::Driver(Engine& engine, PrefsStore* prefs) : engine_(engine), prefs_(prefs) { defineAll(); }
+Driver::Driver(Engine& engine, PrefsStore* prefs) : engine_(engine), prefs_(prefs) {
+  static UiWidgetCommands ui;  // stateless: every driver may share it
+  widgets_ = &ui;
+  defineAll();
+}
 Driver::~Driver() = default;
 
 PrefsStore& Driver::prefs() const { return prefs_ ? *prefs_ : PrefsStore::instance(); }
@@ -416,11 +422,13 @@ Answer Driver::touch(const CommandLine& c) {
   auto x = parseNumber(c[3].text);
   auto y = parseNumber(c[4].text);
   static const char* phases[] = {"began", "moved", "stationary", "ended", "canceled"};
-  const bool knownPhase = std::find(std::begin(phases), std::end(phases), c[2].text) != std::end(phases);
+  std::string phase = c[2].text;
+  for (char& ch : phase) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const bool knownPhase = std::find(std::begin(phases), std::end(phases), phase) != std::end(phases);
   if (!id || *id < 0 || *id > 31 || !x || !y || !knownPhase)
     return Answer::fail("usage: touch ID PHASE X Y (ID 0-31; PHASE began, moved, stationary, ended or canceled)");
   if (!widgets_) return Answer::fail("no touch input");
-  return widgets_->touch(int(*id), c[2].text, float(*x), float(*y));
+  return widgets_->touch(int(*id), phase, float(*x), float(*y));
 }
 
 Answer Driver::audio(const CommandLine& c) {

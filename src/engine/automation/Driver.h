@@ -33,7 +33,8 @@ class Driver {
   /// Whether `quit` was given or the game asked to end.
   bool finished() const;
 
-  /// Installs the widget and touch side (not owned); null makes those commands answer `error: no widget`.
+  /// Replaces the widget and touch side (not owned; tests). Null makes those commands answer
+  /// `error: no widget`. By default they work the engine's interface widgets and touch input.
   void setWidgets(WidgetCommands* widgets) { widgets_ = widgets; }
 
   /// Largest `frames` count and `wait` length accepted in one command, so a typo cannot hang a run.

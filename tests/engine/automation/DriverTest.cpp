@@ -2,6 +2,9 @@
 
 #include "engine/automation/DriverSession.h"
 #include "engine/automation/WidgetCommands.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gmock/gmock.h>
 
@@ -213,6 +216,7 @@ TEST_F(DriverTest, ExpectComparesPrintedFormsAndReportsWhatItGot) {
 
 TEST_F(DriverTest, MalformedLinesAnswerErrorsAndTheSessionGoesOn) {
   load(kScene);
+  driver.setWidgets(nullptr);
   std::istringstream in(
       "# a comment, and a blank line next\n\n"
       "fly away\n"
@@ -286,6 +290,31 @@ TEST_F(DriverTest, WidgetCommandsGoToTheWidgetSideOnceInstalled) {
   EXPECT_EQ(widgets.calls, (std::vector<std::string>{"tap /Play Button", "press /World/Gate/Lamp", "release /World/Gate/Lamp",
                                                      "slide 0.25 /World/Gate", "touch 2 moved 1.5 3", "fill /World/Gate",
                                                      "opacity /World/Gate"}));
+}
+
+TEST_F(DriverTest, WidgetCommandsWorkTheInterfaceWidgetsByDefault) {
+  Input::reset();
+  engine.addSystem(std::make_unique<InputSystem>());
+  engine.addSystem(std::make_unique<UiSystem>());
+  load(R"({"objects": [{"name": "Game", "components": [{"type": "Probe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Play", "components": [{"type": "UiRect", "fields": {"size": [200, 100]}}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [{"target": "/Game", "op": "Bump"}]}}],
+       "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "Play"}}]}]}]}]})");
+  EXPECT_EQ(run("frames 1"), "ok");
+  EXPECT_EQ(run("tap /Canvas/Play"), "ok");
+  EXPECT_EQ(run("expect text /Canvas/Play = \"Play\""), "ok");
+  EXPECT_EQ(run("expect interactable /Canvas/Play = true"), "ok");
+  EXPECT_THAT(run("text /Game"), StartsWith("error: "));
+  // A raw touch on the button's centre arrives with the next frame and clicks it when lifted.
+  EXPECT_EQ(run("touch 0 Began 640 360"), "ok");
+  EXPECT_EQ(run("frames 1"), "ok");
+  EXPECT_EQ(run("touch 0 ended 640 360"), "ok");
+  EXPECT_EQ(run("frames 1"), "ok");
+  EXPECT_EQ(run("field /Game Probe count"), "ok 2");
+  EXPECT_EQ(run("call /Canvas/Play setInteractable false"), "ok");
+  EXPECT_THAT(run("tap /Canvas/Play"), StartsWith("error: "));
+  EXPECT_EQ(run("field /Game Probe count"), "ok 2");
 }
 
 TEST_F(DriverTest, LoadSwitchesScenesFromTheListAndRefusesBadOnes) {
