@@ -190,6 +190,14 @@ TEST(InputMappingTest, SettingsOverrideTheDefaultsAndUnknownNamesAreReported) {
   EXPECT_TRUE(has(InputAction::Fire, K::Mouse, Input::kMouseLeft));
 }
 
+TEST(InputMappingTest, TheShippedSettingsNameOnlyKnownKeysAndButtons) {
+  auto loaded = Settings::load(std::string(PARADROP_SOURCE_DIR) + "/content/settings.json", "/nonexistent/user.json", {});
+  ASSERT_TRUE(loaded.ok());
+  std::vector<std::string> problems;
+  InputMapping::fromSettings(loaded.settings, &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 TEST(InputMappingTest, MovementFromKeysIsUnitLengthAndTheStickHasADeadZone) {
   Input::reset();
   InputMapping m = InputMapping::defaults();

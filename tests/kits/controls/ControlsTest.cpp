@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/controls/ControlButton.h"
@@ -207,6 +208,14 @@ TEST_F(ControlsTest, KeysAndTheGamepadFeedTheSameControlsAsTouches) {
   Input::injectGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
   engine.frame();
   EXPECT_EQ(sampler->fire.size(), 4u);
+  EXPECT_NE(UiDriver::press(engine.world().findPath("/Canvas/Fire")).error.find("hidden"), std::string::npos);
+  // Shown again, the driver holds it like any other source.
+  Input::injectGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+  engine.world().findPath("/Canvas/Fire")->setActive(true);
+  engine.frame();
+  EXPECT_TRUE(UiDriver::press(engine.world().findPath("/Canvas/Fire")).ok());
+  EXPECT_TRUE(UiDriver::release(engine.world().findPath("/Canvas/Fire")).ok());
+  EXPECT_EQ(sampler->fire, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST_F(ControlsTest, TheMouseLooksWhileThePadIsInTheMiddleAndAPanelOverItFreesTheCursor) {
