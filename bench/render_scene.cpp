@@ -6,11 +6,15 @@
 // frame shows the soldier's motions and the horse's gaits side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -108,7 +112,6 @@ void buildLevel(Engine& engine) {
   ground.setPosition({-100, 0, -100});
   auto& terrain = ground.addComponent<TerrainRenderer>();
   terrain.generateHills(81, 81, 2.5f, 2.0f, 7);
-  terrain.texture = "noise";
   // Flatten the compound so buildings stand on level ground.
   for (int r = 0; r < terrain.rows; ++r)
     for (int c = 0; c < terrain.columns; ++c) {
@@ -233,6 +236,18 @@ void drawHud(RenderSystem& rs, float t) {
   d.text({cx - 225, c.y - 92, 450, 56}, "Swipe on the right side of the screen to look around", hint);
 }
 
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 struct Setup {
   std::unique_ptr<Engine> engine;
   RenderSystem* rs = nullptr;
@@ -268,11 +283,20 @@ void BM_LevelFrameWithHud(benchmark::State& state) {
     s.engine->frame(1.0 / 60);
   }
   double t = 0;
+  double cpuStart = processCpuSeconds(), mainStart = threadCpuSeconds();
   for (auto _ : state) {
     drawHud(*s.rs, float(t));
     s.engine->frame(1.0 / 60);
     t += 1.0 / 60;
   }
+  // CPU of every thread (the software rasteriser's workers included) per frame: on a busy machine wall time
+  // says little, while this bounds the frame rate two free cores can give: 2000 / cpuMsAllThreads.
+  double cpuMs = (processCpuSeconds() - cpuStart) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["cpuMsAllThreads"] = cpuMs;
+  double mainMs = (threadCpuSeconds() - mainStart) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["cpuMsMainThread"] = mainMs;
+  // The frame thread's own work cannot spread over the second core, so it bounds the rate as well.
+  state.counters["fpsOn2Cores"] = cpuMs > 0 && mainMs > 0 ? std::min(2000.0 / cpuMs, 1000.0 / mainMs) : 0.0;
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["primitives"] = double(primitives);
   state.counters["drawn"] = double(s.rs->stats().drawn);

@@ -5,10 +5,10 @@
 namespace pd {
 
 namespace {
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {GlProgram::versionHeader(), source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {GlProgram::versionHeader(), defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -34,10 +34,10 @@ const char* GlProgram::versionHeader() {
                                : "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 }
 
-bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error, const char* defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error);
   if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

@@ -14,8 +14,8 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; on failure returns false and puts the driver's log in error.
-  bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  /// Compiles and links with optional #define lines after the version; false with the driver's log in error.
+  bool build(const char* vertexSource, const char* fragmentSource, std::string& error, const char* defines = "");
   /// Makes the program current.
   void use() const { glUseProgram(id_); }
   /// Location of a uniform (-1 when the driver optimised it away).

@@ -57,7 +57,11 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
+#else
+  const vec4 t = vec4(1.0);
+#endif
   // Fog per pixel: large faces (a ground slab, a long wall) would fog wrongly between far-off corners.
   float d = distance(vWorld, uEye);
   float f = 0.0;
@@ -128,7 +132,9 @@ Renderer3D::~Renderer3D() {
 }
 
 bool Renderer3D::init(std::string& error) {
-  if (!meshProgram_.build(kMeshVs, kMeshFs, error)) return false;
+  // Untextured surfaces skip the texture fetch, the dearest part of a pixel on a software renderer.
+  if (!meshProgram_.build(kMeshVs, kMeshFs, error, "#define TEXTURED\n")) return false;
+  if (!plainProgram_.build(kMeshVs, kMeshFs, error)) return false;
   if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &skyVao_);
@@ -279,26 +285,37 @@ void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const 
   bool any = false;
   for (const DrawBatch& b : queue_.batches()) any |= b.translucent == translucent;
   if (!any) return;
-  meshProgram_.use();
-  glUniformMatrix4fv(meshProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glm::vec3 dir = glm::length(env.lightDirection) > 0 ? glm::normalize(env.lightDirection) : glm::vec3(0, -1, 0);
-  glUniform3fv(meshProgram_.uniform("uToLight"), 1, glm::value_ptr(-dir));
+  glm::vec3 toLight = -dir;
   glm::vec3 light = env.lightColor * env.lightIntensity;
-  glUniform3fv(meshProgram_.uniform("uLightColor"), 1, glm::value_ptr(light));
-  glUniform3fv(meshProgram_.uniform("uAmbient"), 1, glm::value_ptr(env.ambientColor));
-  glUniform3fv(meshProgram_.uniform("uEye"), 1, glm::value_ptr(eye));
-  glUniform4f(meshProgram_.uniform("uFog"), float(int(env.fogMode)), env.fogStart, env.fogEnd, env.fogDensity);
-  glUniform3fv(meshProgram_.uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
+  for (GlProgram* p : {&meshProgram_, &plainProgram_}) {
+    p->use();
+    glUniformMatrix4fv(p->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p->uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(p->uniform("uLightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(p->uniform("uAmbient"), 1, glm::value_ptr(env.ambientColor));
+    glUniform3fv(p->uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform4f(p->uniform("uFog"), float(int(env.fogMode)), env.fogStart, env.fogEnd, env.fogDensity);
+    glUniform3fv(p->uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
+  }
   glActiveTexture(GL_TEXTURE0);
   GLuint boundTexture = 0;
+  const GlProgram* current = &plainProgram_;
   for (const DrawBatch& b : queue_.batches()) {
     if (b.translucent != translucent) continue;
     auto it = meshes_.find(b.mesh);
     if (it == meshes_.end()) continue;
-    GLuint tex = textures_.get(b.texture, GlTextureCache::Use::Surface);
-    if (tex != boundTexture) {
-      glBindTexture(GL_TEXTURE_2D, tex);
-      boundTexture = tex;
+    const GlProgram* wanted = b.texture ? &meshProgram_ : &plainProgram_;
+    if (wanted != current) {
+      wanted->use();
+      current = wanted;
+    }
+    if (b.texture) {
+      GLuint tex = textures_.get(b.texture, GlTextureCache::Use::Surface);
+      if (tex != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        boundTexture = tex;
+      }
     }
     glBindVertexArray(it->second.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -67,7 +67,7 @@ class Renderer3D {
   };
   void drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env);
 
-  GlProgram meshProgram_, skyProgram_;
+  GlProgram meshProgram_, plainProgram_, skyProgram_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint skyVao_ = 0;
