@@ -3,6 +3,7 @@
 #include "kits/character/KitSound.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "kits/character/Impacts.h"
 
 namespace pd {
@@ -11,6 +12,8 @@ PD_REGISTER(Grenade) {
   r.field("fuse", &Grenade::fuse)
       .field("radius", &Grenade::radius)
       .field("damage", &Grenade::damage)
+      .field("bounce", &Grenade::bounce)
+      .field("rollingDrag", &Grenade::rollingDrag)
       .field("explosionSound", &Grenade::explosionSound)
       .field("explosionEffect", &Grenade::explosionEffect)
       .field("thrower", &Grenade::thrower)
@@ -25,6 +28,13 @@ void Grenade::onEnabled() {
 void Grenade::onFrame() {
   age_ += Time::deltaTime();
   if (age_ >= fuse) Detonate();
+}
+
+void Grenade::onCollisionEnter(const Collision&) {
+  if (auto* body = object().getComponent<Rigidbody>()) {
+    body->setVelocity(body->velocity * bounce);
+    body->setDrag(rollingDrag);
+  }
 }
 
 void Grenade::Detonate() {
