@@ -80,7 +80,9 @@ int App::startUp() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   OS::setQuitHandler([&engine] { engine.requestQuit(); });
-  engine.addSystem(std::make_unique<PrefsCommitSystem>(&store_));
+  // Game code, the driver and the commit all use PrefsStore::instance(): the opened store, or the
+  // memory-only one the store module falls back to when opening failed.
+  engine.addSystem(std::make_unique<PrefsCommitSystem>());
   // The window run feeds SDL's events to the input system itself (the window takes its own first).
   engine.addSystem(std::make_unique<InputSystem>());
   engine.addSystem(std::make_unique<UiSystem>());
@@ -116,7 +118,7 @@ int App::runHeadless() {
     for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) engine.frame();
   if (!options_.drive && options_.script.empty()) return 0;
 
-  Driver driver(engine, &store_);
+  Driver driver(engine);
   if (options_.drive) return DriverSession::run(driver, std::cin, std::cout, std::cerr, {false, "stdin"});
   std::ifstream script(options_.script);
   if (!script) {

@@ -29,7 +29,7 @@ class App {
   std::filesystem::path profileDir() const;
 
   AppOptions options_;
-  PrefsStore store_;                // outlives the engine, whose last act commits it
+  PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
 };
 

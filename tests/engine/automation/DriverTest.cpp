@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/DriverSession.h"
 #include "engine/automation/WidgetCommands.h"
 #include "engine/input/Input.h"
@@ -346,6 +347,8 @@ TEST_F(DriverTest, LogAndDumpReportOnOneLine) {
             R"(ok {"name":"Guard","active":true,"components":["Probe","Echo"],"children":[{"name":"Head","active":true}]})");
   EXPECT_THAT(run("dump"), StartsWith(R"(ok [{"name":"World","active":true,"children":[{"name":"Gate","active":true,"tag":"Exit")"));
   EXPECT_EQ(run("audio"), "error: no audio");
+  AudioSystem::install(engine);  // headless: the null output
+  EXPECT_EQ(run("audio 5"), "ok []");
 }
 
 }  // namespace
