@@ -182,45 +182,6 @@ bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray
   return false;
 }
 
-/// Sphere against one collider.
-bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::vec3& c, float r) {
-  const btTransform& xf = e.object->getWorldTransform();
-  const glm::vec3 p = toGlm(xf.getOrigin());
-  const glm::quat qi = glm::conjugate(toGlm(xf.getRotation()));
-  switch (e.kind) {
-    case ShapeKind::Box: {
-      const glm::vec3 local = qi * (c - p);
-      const glm::vec3 nearest = glm::clamp(local, -e.halfExtents, e.halfExtents);
-      return glm::dot(local - nearest, local - nearest) <= r * r;
-    }
-    case ShapeKind::Sphere:
-      return glm::dot(c - p, c - p) <= (r + e.radius) * (r + e.radius);
-    case ShapeKind::Capsule: {
-      const glm::vec3 local = qi * (c - p);
-      const glm::vec3 nearest(0.0f, std::clamp(local.y, -e.halfSegment, e.halfSegment), 0.0f);
-      return glm::dot(local - nearest, local - nearest) <= (r + e.radius) * (r + e.radius);
-    }
-    case ShapeKind::Mesh:
-    case ShapeKind::Heightfield: {
-      btSphereShape sphere(r);
-      btCollisionObject probe;
-      probe.setCollisionShape(&sphere);
-      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
-      struct Touch final : btCollisionWorld::ContactResultCallback {
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-          if (cp.getDistance() <= 0) touched = true;
-          return 0;
-        }
-        bool touched = false;
-      } touch;
-      world.contactPairTest(&probe, e.object.get(), touch);
-      return touch.touched;
-    }
-  }
-  return false;
-}
-
 /// Closest blocking touch of a swept capsule, skipping surfaces it moves away from.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to)
@@ -276,6 +237,44 @@ void addBox(std::vector<glm::vec3>& v, std::vector<uint32_t>& idx, const glm::ve
 }
 
 }  // namespace
+
+bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::vec3& c, float r) {
+  const btTransform& xf = e.object->getWorldTransform();
+  const glm::vec3 p = toGlm(xf.getOrigin());
+  const glm::quat qi = glm::conjugate(toGlm(xf.getRotation()));
+  switch (e.kind) {
+    case ShapeKind::Box: {
+      const glm::vec3 local = qi * (c - p);
+      const glm::vec3 nearest = glm::clamp(local, -e.halfExtents, e.halfExtents);
+      return glm::dot(local - nearest, local - nearest) <= r * r;
+    }
+    case ShapeKind::Sphere:
+      return glm::dot(c - p, c - p) <= (r + e.radius) * (r + e.radius);
+    case ShapeKind::Capsule: {
+      const glm::vec3 local = qi * (c - p);
+      const glm::vec3 nearest(0.0f, std::clamp(local.y, -e.halfSegment, e.halfSegment), 0.0f);
+      return glm::dot(local - nearest, local - nearest) <= (r + e.radius) * (r + e.radius);
+    }
+    case ShapeKind::Mesh:
+    case ShapeKind::Heightfield: {
+      btSphereShape sphere(r);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
+      struct Touch final : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+          if (cp.getDistance() <= 0) touched = true;
+          return 0;
+        }
+        bool touched = false;
+      } touch;
+      world.contactPairTest(&probe, e.object.get(), touch);
+      return touch.touched;
+    }
+  }
+  return false;
+}
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHitInfo& out,
                            const QueryFilter& filter) const {

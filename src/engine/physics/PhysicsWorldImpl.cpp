@@ -268,9 +268,23 @@ struct TouchResult final : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::Impl::shapesTouch(const ColliderEntry& a, const ColliderEntry& b) const {
-  if (a.shape.kind == ShapeKind::Sphere && b.shape.kind == ShapeKind::Sphere) {
-    const btVector3 d = a.object->getWorldTransform().getOrigin() - b.object->getWorldTransform().getOrigin();
-    return d.length2() <= (a.radius + b.radius) * (a.radius + b.radius);
+  // Triggers mostly are spheres and boxes around moving things: those pairs get exact answers without GJK.
+  if (a.kind == ShapeKind::Sphere || b.kind == ShapeKind::Sphere) {
+    const ColliderEntry& s = a.kind == ShapeKind::Sphere ? a : b;
+    const ColliderEntry& other = &s == &a ? b : a;
+    return sphereTouches(*world, other, toGlm(s.object->getWorldTransform().getOrigin()), s.radius);
+  }
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
+    const btMatrix3x3& ra = a.object->getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.object->getWorldTransform().getBasis();
+    auto aligned = [](const btMatrix3x3& m) {
+      return std::fabs(m[0][0]) > 0.99999f && std::fabs(m[1][1]) > 0.99999f && std::fabs(m[2][2]) > 0.99999f;
+    };
+    if (aligned(ra) && aligned(rb)) {
+      const glm::vec3 d = glm::abs(toGlm(a.object->getWorldTransform().getOrigin() - b.object->getWorldTransform().getOrigin()));
+      const glm::vec3 reach = a.halfExtents + b.halfExtents;
+      return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+    }
   }
   TouchResult result;
   world->contactPairTest(a.object.get(), b.object.get(), result);

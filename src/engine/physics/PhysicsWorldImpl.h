@@ -62,6 +62,9 @@ inline uint64_t pairKey(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+/// True if a world-space sphere touches a collider.
+bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::vec3& center, float radius);
+
 struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsSettings& s);
   ~Impl();

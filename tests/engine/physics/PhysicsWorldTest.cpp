@@ -237,6 +237,46 @@ TEST_F(WorldTest, TriggersPairEnterAndExitOnce) {
   EXPECT_TRUE(world.contains(scenery));
 }
 
+TEST_F(WorldTest, TriggerOverlapIsExactForEachShapePair) {
+  // Probes placed just inside and just outside a trigger's face at x = 1, for each kind of trigger.
+  struct Case {
+    const char* what;
+    ShapeKind zone;
+    float degrees;  // zone turned about Y (a box turned 90 degrees keeps its face at x = 1)
+    ShapeKind probe;
+  } cases[] = {
+      {"box/box", ShapeKind::Box, 0, ShapeKind::Box},
+      {"turned box/box", ShapeKind::Box, 90, ShapeKind::Box},
+      {"box/sphere", ShapeKind::Box, 0, ShapeKind::Sphere},
+      {"sphere/capsule", ShapeKind::Sphere, 0, ShapeKind::Capsule},
+      {"box/capsule", ShapeKind::Box, 0, ShapeKind::Capsule},
+      {"capsule/box", ShapeKind::Capsule, 0, ShapeKind::Box},
+  };
+  for (const Case& c : cases) {
+    for (float gap : {-0.05f, 0.05f}) {
+      PhysicsWorld w;
+      ColliderDesc zone;
+      zone.isTrigger = true;
+      zone.shape.kind = c.zone;
+      zone.shape.size = glm::vec3(2);
+      zone.shape.radius = 1;
+      zone.shape.height = 4;
+      Pose zp;
+      zp.rotation = glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 1, 0));
+      w.addCollider(zone, zp);
+      ColliderDesc probe;
+      probe.shape.kind = c.probe;
+      probe.shape.size = glm::vec3(1);
+      probe.shape.radius = 0.5f;
+      probe.shape.height = 1.0f;
+      const ColliderId p = w.addCollider(probe, at({1.5f + gap, 0, 0}));
+      w.setMobile(p, true);
+      w.step();
+      EXPECT_EQ(w.takeEvents().size(), gap < 0 ? 1u : 0u) << c.what << " gap " << gap;
+    }
+  }
+}
+
 TEST_F(WorldTest, SwitchingOffInsideATriggerSendsTheExitAtOnce) {
   const ColliderId zone = box({0, 0, 0}, glm::vec3(4), 0, true);
   const ColliderId guard = box({0, 0, 0}, glm::vec3(1));
