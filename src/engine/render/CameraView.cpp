@@ -30,6 +30,26 @@ glm::mat4 CameraView::projection(float aspect) const {
 
 glm::vec3 CameraView::forward() const { return glm::normalize(rotation) * glm::vec3(0, 0, 1); }
 
+glm::vec3 CameraView::worldToScreen(const glm::vec3& world, glm::vec2 screen) const {
+  float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+  glm::vec4 clip = projection(aspect) * view() * glm::vec4(world, 1.0f);
+  float depth = glm::dot(world - position, forward());
+  float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+  glm::vec2 ndc = glm::vec2(clip) / w;
+  return {(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y, depth};
+}
+
+std::pair<glm::vec3, glm::vec3> CameraView::screenRay(glm::vec2 point, glm::vec2 screen) const {
+  float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+  glm::mat4 inv = glm::inverse(projection(aspect) * view());
+  glm::vec2 ndc{screen.x > 0 ? point.x / screen.x * 2.0f - 1.0f : 0.0f,
+                screen.y > 0 ? 1.0f - point.y / screen.y * 2.0f : 0.0f};
+  glm::vec4 nearP = inv * glm::vec4(ndc, -1.0f, 1.0f);
+  glm::vec4 farP = inv * glm::vec4(ndc, 1.0f, 1.0f);
+  glm::vec3 a = glm::vec3(nearP) / nearP.w, b = glm::vec3(farP) / farP.w;
+  return {a, glm::normalize(b - a)};
+}
+
 Frustum Frustum::fromMatrix(const glm::mat4& m) {
   Frustum f;
   glm::mat4 t = glm::transpose(m);

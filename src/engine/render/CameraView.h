@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -22,6 +24,12 @@ struct CameraView {
   glm::mat4 projection(float aspect) const;
   /// Unit vector the camera looks along.
   glm::vec3 forward() const;
+
+  /// Where a world point appears on a screen of the given size: x, y in pixels from the top-left corner and
+  /// z its distance in front of the camera (negative behind it, where x and y are mirrored and not on screen).
+  glm::vec3 worldToScreen(const glm::vec3& world, glm::vec2 screen) const;
+  /// The ray from the camera through a screen point (pixels from the top-left): origin and unit direction.
+  std::pair<glm::vec3, glm::vec3> screenRay(glm::vec2 point, glm::vec2 screen) const;
 };
 
 /// Six planes of a view volume, for dropping what the camera cannot see.

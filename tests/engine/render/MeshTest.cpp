@@ -90,6 +90,26 @@ TEST(CameraView, ZoomNarrowsTheViewLikeASight) {
   EXPECT_LE(cam.effectiveFieldOfView(), 170.0f);
 }
 
+TEST(CameraView, MapsWorldPointsToTheScreenAndBack) {
+  CameraView cam;
+  cam.position = {0, 2, 0};
+  cam.rotation = glm::quat(glm::radians(glm::vec3(0, 90, 0)));  // turned right: looking along +x
+  const glm::vec2 screen{1280, 720};
+  glm::vec3 ahead = cam.worldToScreen({10, 2, 0}, screen);
+  EXPECT_NEAR(ahead.x, 640, 1e-2f);
+  EXPECT_NEAR(ahead.y, 360, 1e-2f);
+  EXPECT_NEAR(ahead.z, 10, 1e-4f);
+  EXPECT_LT(cam.worldToScreen({10, 5, 0}, screen).y, 360);  // higher up is nearer the top
+  EXPECT_GT(cam.worldToScreen({10, 2, -3}, screen).x, 640);  // the camera's right is -z after that turn
+  EXPECT_LT(cam.worldToScreen({-10, 2, 0}, screen).z, 0);    // behind
+  for (glm::vec2 p : {glm::vec2(640, 360), glm::vec2(100, 700), glm::vec2(1200, 20)}) {
+    auto [origin, dir] = cam.screenRay(p, screen);
+    glm::vec3 back = cam.worldToScreen(origin + dir * 25.0f, screen);
+    EXPECT_NEAR(back.x, p.x, 0.05f);
+    EXPECT_NEAR(back.y, p.y, 0.05f);
+  }
+}
+
 class RenderQueueTest : public ::testing::Test {
  protected:
   RenderQueueTest() {
