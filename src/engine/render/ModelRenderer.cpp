@@ -81,7 +81,7 @@ PoseInput ModelRenderer::pose() {
   p.state = s.is_string() ? s.get<std::string>() : "";
   p.time = t.is_number() ? t.get<float>() : 0.0f;
   if (model == "horse") {
-    if (const OpDesc* get = type.op("GetBoolText"); get && get->arg == ArgKind::Text) {
+    if (const OpDesc* get = type.op("GetBool"); get && get->arg == ArgKind::Text) {
       auto flag = [&](const char* name) {
         Arg v = get->call(*a, Arg{std::string(name)});
         return std::holds_alternative<bool>(v) && std::get<bool>(v);

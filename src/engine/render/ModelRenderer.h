@@ -11,7 +11,8 @@ namespace pd {
 
 /// Draws a composite model ("humanoid" soldier with a rifle, or "horse") at its object, posed from the
 /// animation state of the nearest animator on the object or above it (a PoseSource, or any component with
-/// the registered fields currentState and normalizedTime). Without one it plays its own state and time.
+/// the registered fields currentState and normalizedTime, and for the horse the operation GetBool). Without
+/// one it plays its own state and time.
 class ModelRenderer : public Component {
   PD_COMPONENT(ModelRenderer)
  public:

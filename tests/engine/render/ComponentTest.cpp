@@ -27,7 +27,7 @@ class FakeAnimator : public Component {
 PD_REGISTER(FakeAnimator) {
   r.field("currentState", &FakeAnimator::currentState)
       .field("normalizedTime", &FakeAnimator::normalizedTime)
-      .op("GetBoolText", &FakeAnimator::GetBoolText);
+      .op("GetBool", &FakeAnimator::GetBoolText);
 }
 
 namespace {
