@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "kits/indicators/IndicatorLayout.h"
+#include "kits/indicators/IndicatorTarget.h"
+#include "kits/indicators/OffScreenIndicator.h"
+
+namespace pd {
+namespace {
+
+// A camera at the origin looking along +z on a 1280 x 720 screen.
+constexpr glm::vec2 kScreen{1280, 720};
+constexpr float kMargin = 40;
+
+TEST(IndicatorLayout, TargetsInViewGetMarkersAndTheRestEdgeArrowsPointingTheirWay) {
+  CameraView view;
+  struct Case {
+    const char* what;
+    glm::vec3 target;
+    bool onScreen;
+    glm::vec2 position;  // expected, or an edge coordinate checked below
+  };
+  const Case cases[] = {
+      {"straight ahead", {0, 0, 10}, true, {640, 360}},
+      {"far right", {100, 0, 1}, false, {1280 - kMargin, 0}},
+      {"far left", {-100, 0, 1}, false, {kMargin, 0}},
+      {"high above", {0, 100, 1}, false, {0, kMargin}},
+      {"behind to the right", {5, 0, -10}, false, {1280 - kMargin, 0}},
+      {"straight behind", {0, 0, -10}, false, {0, 720 - kMargin}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IndicatorPlacement p = IndicatorLayout::place(view, kScreen, c.target, kMargin);
+    EXPECT_EQ(p.onScreen, c.onScreen);
+    EXPECT_NEAR(p.distance, glm::length(c.target), 1e-3f);
+    if (c.onScreen) {
+      EXPECT_NEAR(p.position.x, c.position.x, 0.5f);
+      EXPECT_NEAR(p.position.y, c.position.y, 0.5f);
+      continue;
+    }
+    // Arrows sit on the margin rectangle, on the side named, and point away from the centre.
+    const bool onX = std::abs(p.position.x - kMargin) < 0.5f || std::abs(p.position.x - (1280 - kMargin)) < 0.5f;
+    const bool onY = std::abs(p.position.y - kMargin) < 0.5f || std::abs(p.position.y - (720 - kMargin)) < 0.5f;
+    EXPECT_TRUE(onX || onY) << p.position.x << "," << p.position.y;
+    if (c.position.x != 0) {
+      EXPECT_NEAR(p.position.x, c.position.x, 0.5f);
+    }
+    if (c.position.y != 0) {
+      EXPECT_NEAR(p.position.y, c.position.y, 0.5f);
+    }
+    const glm::vec2 out = p.position - kScreen * 0.5f;
+    EXPECT_GT(glm::dot(glm::vec2(std::cos(p.angle), std::sin(p.angle)), glm::normalize(out)), 0.99f);
+  }
+}
+
+TEST(IndicatorLayout, ATurnedCameraSeesWhatItFaces) {
+  CameraView view;
+  view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // now facing +x
+  EXPECT_TRUE(IndicatorLayout::place(view, kScreen, {10, 0, 0}, kMargin).onScreen);
+  EXPECT_FALSE(IndicatorLayout::place(view, kScreen, {0, 0, 10}, kMargin).onScreen);
+}
+
+TEST(OffScreenIndicator, CallsAreSkippedWithoutAManagerAndTargetsComeAndGoWithOne) {
+  Engine engine;
+  World& world = engine.world();
+  SceneObject& enemy = world.create("Enemy");
+  SceneObject& pickup = world.create("Pickup");
+  EXPECT_FALSE(OffScreenIndicator::AddIndicator(enemy, 0));
+  EXPECT_FALSE(OffScreenIndicator::RemoveIndicator(enemy));
+
+  auto& manager = world.create("Indicators").addComponent<OffScreenIndicator>();
+  EXPECT_TRUE(OffScreenIndicator::AddIndicator(enemy, 0));
+  EXPECT_TRUE(OffScreenIndicator::AddIndicator(pickup, 1));
+  EXPECT_TRUE(OffScreenIndicator::AddIndicator(pickup, 1));  // once per target
+  EXPECT_EQ(manager.count(), 2u);
+  EXPECT_TRUE(OffScreenIndicator::RemoveIndicator(pickup));
+  EXPECT_FALSE(OffScreenIndicator::RemoveIndicator(pickup));
+
+  // A destroyed target drops out by itself; a scene-authored target registers itself while enabled.
+  world.destroy(&enemy);
+  SceneObject& crate = world.create("Crate");
+  auto& self = crate.addComponent<IndicatorTarget>();
+  self.kind = 1;
+  engine.frame();
+  EXPECT_EQ(manager.count(), 1u);
+  EXPECT_TRUE(manager.has(crate));
+  crate.setActive(false);
+  EXPECT_FALSE(manager.has(crate));
+
+  world.destroy(&manager.object());
+  engine.frame();
+  EXPECT_EQ(OffScreenIndicator::instance(), nullptr);
+  EXPECT_FALSE(OffScreenIndicator::AddIndicator(pickup, 1));
+}
+
+}  // namespace
+}  // namespace pd
