@@ -174,6 +174,9 @@ void PhysicsWorld::Impl::makeObject(ColliderEntry& e, uint32_t index) {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
     } else {
+      // Bodies never doze off: a game has few of them, and a sleeping one would hang in the air when the
+      // floor under it is switched off or moved away.
+      body->setActivationState(DISABLE_DEACTIVATION);
       body->setLinearVelocity(toBt(e.body.velocity));
       if (e.body.freezeRotation) body->setAngularFactor(0.0f);
     }

@@ -200,6 +200,11 @@ TEST_F(WorldTest, LandingSendsOneCollisionEnter) {
   EXPECT_NEAR(world.pose(c).position.y, 0.5f, 0.05f);
   EXPECT_NE(other, c);
   EXPECT_LT(world.pose(other).position.y, 30.0f);
+  // Long after it came to rest, taking the floor away lets it fall again.
+  steps(300);
+  world.setEnabled(floor, false);
+  steps(30);
+  EXPECT_LT(world.pose(c).position.y, 0.0f);
 }
 
 TEST_F(WorldTest, LayerMatrixAndIgnoredPairsLetBodiesPass) {
