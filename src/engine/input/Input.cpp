@@ -177,7 +177,8 @@ void enqueue(QueuedEvent e) { S().queue.push_back(e); }
 int Input::touchCount() { return int(S().touches.size()); }
 const Touch& Input::getTouch(int i) {
   assert(i >= 0 && i < touchCount());
-  return S().touches[size_t(i)];
+  static const Touch none{};
+  return i >= 0 && i < touchCount() ? S().touches[size_t(i)] : none;
 }
 const std::vector<Touch>& Input::touches() { return S().touches; }
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/VirtualAxes.h"
 #include "engine/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,18 @@ TEST(InputMappingTest, MovementFromKeysIsUnitLengthAndTheStickHasADeadZone) {
   EXPECT_NEAR(m.move().y, 1.0f, 1e-5);
   EXPECT_TRUE(m.held(InputAction::Fire));
   Input::reset();
+}
+
+TEST(VirtualAxesTest, OnlyRegisteredAxesHoldValuesAndTheFirstOwnerKeepsAName) {
+  VirtualAxes::clear();
+  EXPECT_FALSE(VirtualAxes::set("HorseV", 0.5f));
+  EXPECT_TRUE(VirtualAxes::add("HorseV"));
+  EXPECT_FALSE(VirtualAxes::add("HorseV"));
+  EXPECT_TRUE(VirtualAxes::set("HorseV", 3.0f));
+  EXPECT_EQ(VirtualAxes::get("HorseV"), 1.0f);
+  VirtualAxes::remove("HorseV");
+  EXPECT_FALSE(VirtualAxes::has("HorseV"));
+  EXPECT_EQ(VirtualAxes::get("HorseV"), 0.0f);
 }
 
 }  // namespace
