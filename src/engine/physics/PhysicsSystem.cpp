@@ -275,7 +275,8 @@ void PhysicsSystem::deliverEvents() {
   delivering_ = true;
   while (world_.hasEvents()) {
     for (const PhysicsEvent& ev : world_.takeEvents()) {
-      if (!countTouch(ev.kind, ev.userA, ev.userB)) continue;
+      // A collider no component owns (a bare character capsule) has nobody to name to the other side.
+      if (ev.userA == 0 || ev.userB == 0 || !countTouch(ev.kind, ev.userA, ev.userB)) continue;
       const Ref<Collider> a = colliderFromUser(ev.userA);
       const Ref<Collider> b = colliderFromUser(ev.userB);
       auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other, float sign) {
