@@ -27,6 +27,7 @@ class CharacterMover : public Component {
   /// True if the last move ran into a wall.
   bool hitWall() const { return body_ && body_->hitWall(); }
 
+  /// Lets go of the capsule; the next move after enabling picks it up again.
   void onDisabled() override { body_.reset(); }
 
  private:

@@ -45,7 +45,9 @@ class Collider : public Component {
   /// The collider's geometry as the physics world takes it.
   ShapeDesc shapeDesc() const;
 
+  /// Joins the physics world (at the next step or query).
   void onEnabled() override;
+  /// Leaves the physics world at once, ending its trigger touches.
   void onDisabled() override;
 
  private:

@@ -30,9 +30,13 @@ class PhysicsSystem final : public System {
   /// The current engine's physics, or nullptr when no engine runs.
   static PhysicsSystem* current();
 
+  /// Physics runs before the other systems of a frame.
   int order() const override { return -100; }
+  /// Brings newly switched-on colliders in, so the frame's queries see them.
   void beforeFrame() override { flushPending(); }
+  /// One simulation step: settings and poses in, step, poses and velocities out, notifications.
   void fixedStep(double dt) override;
+  /// Rebuilds the query trees once a scene's colliders are in.
   void sceneLoaded() override;
 
   /// The simulation and its queries.
@@ -52,10 +56,10 @@ class PhysicsSystem final : public System {
 
   // Called by the components as they come and go. Arrivals wait for flushPending, so that code which adds
   // a component and then sets its fields is served with the fields it set; departures are immediate.
-  void addCollider(Collider& c);
-  void removeCollider(Collider& c);
-  void addBody(Rigidbody& b);
-  void removeBody(Rigidbody& b);
+  void addCollider(Collider& c);     ///< queues a collider to join
+  void removeCollider(Collider& c);  ///< takes a collider out now
+  void addBody(Rigidbody& b);        ///< queues a body to join
+  void removeBody(Rigidbody& b);     ///< takes a body out now
   /// Re-creates a collider after its shape fields changed.
   void rebuildCollider(Collider& c);
 

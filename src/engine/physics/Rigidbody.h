@@ -37,7 +37,9 @@ class Rigidbody : public Component {
   /// Simulation settings as the physics world takes them.
   BodyDesc bodyDesc() const;
 
+  /// Puts the object under physics (at the next step or query).
   void onEnabled() override;
+  /// Hands the object back to its transform; the collider stays where the body left it.
   void onDisabled() override;
 
  private:
