@@ -31,6 +31,7 @@ class Input {
 
   /// Size of the screen or window in pixels (1280 x 720 until told otherwise).
   static glm::vec2 screenSize();
+  /// Set by the window (or a test); sizes below one pixel are refused.
   static void setScreenSize(glm::vec2 size);
 
   // Keyboard.
@@ -42,24 +43,31 @@ class Input {
   static bool keyUp(SDL_Scancode code);
 
   // Mouse.
+  /// Cursor position in window pixels.
   static glm::vec2 mousePosition();
   /// Motion this frame in pixels (relative motion while the cursor is locked).
   static glm::vec2 mouseDelta();
+  /// Wheel steps this frame.
   static float mouseWheel();
+  /// Whether a mouse button is held, went down or went up this frame.
   static bool mouseButton(int button);
   static bool mouseButtonDown(int button);
   static bool mouseButtonUp(int button);
   /// Whether the left mouse button also plays a finger (on by default; off while the cursor is locked).
   static bool mouseEmulatesTouch();
+  /// Switches the mouse's finger on or off.
   static void setMouseEmulatesTouch(bool on);
   /// A locked cursor is hidden and reports relative motion for looking around; it emulates no touch.
   static bool cursorLocked();
+  /// Locks or frees the cursor; locking lifts the mouse's finger.
   static void setCursorLocked(bool locked);
 
   // Gamepad (the first connected game controller).
+  /// Whether a game controller is connected.
   static bool gamepadConnected();
   /// Stick axes in -1..1 (y downwards as SDL reports them), triggers in 0..1.
   static float gamepadAxis(SDL_GameControllerAxis axis);
+  /// Whether a gamepad button is held, or went down this frame.
   static bool gamepadButton(SDL_GameControllerButton button);
   static bool gamepadButtonDown(SDL_GameControllerButton button);
 
@@ -70,6 +78,7 @@ class Input {
   static bool pauseRequested();
   /// Reads and clears the pause request.
   static bool consumePauseRequest();
+  /// Raises a pause request (the pause key when no pause control is bound).
   static void requestPause();
   /// Called on the frame thread each time a pause is requested (the game's pause panel hooks here).
   static void setPauseHandler(std::function<void()> handler);
@@ -77,13 +86,19 @@ class Input {
   // Event injection: devices, the driver and tests. Applied at the next beginFrame().
   /// A raw touch in screen pixels: Began puts a finger down, Moved moves it, Ended or Canceled lifts it.
   static void injectTouch(int fingerId, TouchPhase phase, float x, float y);
+  /// A key went down or up.
   static void injectKey(SDL_Scancode code, bool down);
+  /// A mouse button went down or up at (x, y); the left one also moves the mouse's finger.
   static void injectMouseButton(int button, bool down, float x, float y);
   /// Mouse motion to (x, y) by (dx, dy).
   static void injectMouseMotion(float x, float y, float dx, float dy);
+  /// Wheel steps.
   static void injectMouseWheel(float amount);
+  /// A gamepad axis moved to a value in -1..1 (triggers 0..1).
   static void injectGamepadAxis(SDL_GameControllerAxis axis, float value);
+  /// A gamepad button went down or up.
   static void injectGamepadButton(SDL_GameControllerButton button, bool down);
+  /// A game controller came or went; going releases its controls.
   static void injectGamepadConnected(bool connected);
   /// The window gained or lost focus; losing it lifts every finger, key and button and requests a pause.
   static void injectFocus(bool focused);

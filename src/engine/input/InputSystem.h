@@ -16,14 +16,17 @@ class InputSystem : public System {
   /// Runs before the interface, which reads the touches in its own beforeFrame.
   static constexpr int kOrder = -100;
 
+  /// How the system gets its events.
   struct Options {
     bool pumpEvents = false;  ///< poll SDL's queue each frame (window runs only; needs SDL's video subsystem)
   };
+  /// A system reading the devices as told (headless by default).
   explicit InputSystem(Options options);
   InputSystem() : InputSystem(Options{}) {}
   ~InputSystem() override;
 
   int order() const override { return kOrder; }
+  /// Pumps SDL (window runs) and applies the frame's input.
   void beforeFrame() override;
 
   /// Translates one SDL event into Input; true when it was an input event. A quit request ends the engine.

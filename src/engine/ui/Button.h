@@ -13,10 +13,14 @@ namespace pd {
 class Button : public Component, public PointerHandler, public GraphicTint {
   PD_COMPONENT(Button)
  public:
+  /// Whether it can be operated.
   bool interactable = true;
+  /// Fired by a press and release over the button.
   Event onClick;
+  /// Fired with true when pressed and with false when let go.
   Event onPress;
   Event onRelease;
+  /// Tints of its graphic: at rest, held, and when not interactable.
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -27,7 +31,9 @@ class Button : public Component, public PointerHandler, public GraphicTint {
   void Release();
   /// The click event alone.
   void Click();
+  /// Whether it is held down.
   bool isPressed() const { return pressed_; }
+  /// Switches it on or off; switching off while held lets go without a click.
   void setInteractable(bool on);
 
   bool acceptsPointer() const override { return interactable; }

@@ -12,7 +12,9 @@ namespace pd {
 class Canvas : public Component {
   PD_COMPONENT(Canvas)
  public:
+  /// The screen size the layout was authored for.
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  /// 0 scales with the screen's width, 1 with its height, between blends the two.
   float matchWidthOrHeight = 0.5f;
   /// Canvases with a higher order are drawn later, on top, and take touches first.
   int sortOrder = 0;
@@ -25,6 +27,7 @@ class Canvas : public Component {
   /// Every live canvas, in the order they went live.
   static const std::vector<Canvas*>& live();
 
+  /// Joins and leaves the list of live canvases.
   void onEnabled() override;
   void onDisabled() override;
 };

@@ -10,11 +10,13 @@ namespace pd {
 class PanelGroup : public Component {
   PD_COMPONENT(PanelGroup)
  public:
+  /// Opacity, 0 to 1.
   float alpha = 1.0f;
   /// Accepts input: its widgets can be operated.
   bool interactable = true;
   /// Blocks touches.
   bool blocksRaycasts = true;
+  /// Starts afresh instead of combining with the groups above.
   bool ignoreParentGroups = false;
 };
 

@@ -15,13 +15,19 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class Slider : public Component, public PointerHandler {
   PD_COMPONENT(Slider)
  public:
+  /// The range and the value in it.
   float minValue = 0.0f;
   float maxValue = 1.0f;
   float value = 0.0f;
+  /// Rounds the value to integers.
   bool wholeNumbers = false;
+  /// Whether it can be dragged.
   bool interactable = true;
+  /// Which way the value grows.
   SliderDirection direction = SliderDirection::LeftToRight;
+  /// Fired with the new value.
   Event onValueChanged;
+  /// Optional bar stretched to the value and handle placed at it.
   Ref<UiRect> fillRect;
   Ref<UiRect> handleRect;
 

@@ -13,7 +13,9 @@ enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Middl
 class Text : public Graphic {
   PD_COMPONENT(Text)
  public:
+  /// Labels let touches through to the widget below unless told otherwise.
   Text() { raycastTarget = false; }
+  /// What it shows (UTF-8; newlines break lines).
   std::string text;
   /// Height of the font in canvas units.
   float fontSize = 24.0f;
@@ -21,9 +23,12 @@ class Text : public Graphic {
   /// Breaks lines at spaces to fit the width; off, lines break only at newlines.
   bool wrap = true;
 
+  /// Replaces the text.
   void setText(std::string value) { text = std::move(value); }
+  /// The text shown.
   const std::string& getText() const { return text; }
 
+  /// Lays the text out in its rectangle at the canvas's scale.
   void draw(Draw2D& list, const Rect2D& rect, float scale, float alpha, const glm::vec4& tint) override;
 };
 

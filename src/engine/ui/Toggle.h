@@ -10,9 +10,13 @@ namespace pd {
 class Toggle : public Component, public PointerHandler {
   PD_COMPONENT(Toggle)
  public:
+  /// The state.
   bool isOn = false;
+  /// Whether it can be flipped.
   bool interactable = true;
+  /// Fired with the new state.
   Event onValueChanged;
+  /// Check mark shown while on.
   Ref<SceneObject> graphic;
 
   /// Sets the state; the event fires when it changed.

@@ -13,10 +13,14 @@ namespace pd {
 class UiRect : public Component {
   PD_COMPONENT(UiRect)
  public:
+  /// Top-left and bottom-right anchors as fractions of the parent.
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
+  /// The point of this rectangle placed at the anchor point, as a fraction of its size.
   glm::vec2 pivot{0.5f, 0.5f};
+  /// Offset of the pivot from the anchor point, in canvas units.
   glm::vec2 anchoredPosition{0.0f};
+  /// Size added to the anchors' span, in canvas units.
   glm::vec2 size{100.0f, 100.0f};
 
   /// This rectangle in canvas units inside a parent rectangle (the object's scale stretches it about the pivot).

@@ -18,12 +18,16 @@ class ControlButton : public Component, public PointerHandler, public GraphicTin
   /// Who holds the button; it stays pressed while any of them does.
   enum Source : uint8_t { kTouch = 1, kDesktop = 2, kDriver = 4 };
 
+  /// Whether it can be pressed.
   bool interactable = true;
+  /// Fired with true when first held and with false when nothing holds it any more.
   Event onPress;
   Event onRelease;
+  /// Tints of its graphic at rest and held.
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
 
+  /// Whether anything holds it.
   bool isPressed() const { return sources_ != 0; }
   /// Holds the button for a source; the press event fires when it was not held.
   void press(uint8_t source);

@@ -18,14 +18,17 @@ class TouchPad;
 class DesktopControls : public Component {
   PD_COMPONENT(DesktopControls)
  public:
+  /// The controls it plays.
   Ref<Joystick> joystick;
   Ref<TouchPad> touchPad;
+  /// The action buttons; the pause key asks the game to pause when `pause` is unset.
   Ref<SceneObject> fire, zoom, jump, crouch, reload, grenade, weapon, use, pause;
   /// Lock the cursor for mouse look during play.
   bool lockCursor = true;
 
   /// The mapping in use (read from the settings when the component starts).
   const InputMapping& mapping() const { return mapping_; }
+  /// Replaces the mapping (a settings screen, tests).
   void setMapping(InputMapping m) { mapping_ = std::move(m); }
   /// Feeds one frame of desktop input into the controls.
   void feed();

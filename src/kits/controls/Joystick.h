@@ -23,7 +23,9 @@ class Joystick : public Component, public PointerHandler {
   /// Hide the stick's images while the component is switched off.
   bool hideWhenOff = true;
 
+  /// Sideways deflection, -1 left to 1 right.
   float Horizontal() const { return axes().x; }
+  /// Forward deflection, -1 back to 1 forward.
   float Vertical() const { return axes().y; }
   /// Both axis values, y up, length at most 1.
   glm::vec2 axes() const;

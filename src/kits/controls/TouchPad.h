@@ -12,13 +12,16 @@ namespace pd {
 class TouchPad : public Component, public PointerHandler {
   PD_COMPONENT(TouchPad)
  public:
+  /// Axis units per canvas unit dragged.
   float sensitivity = 1.0f;
   /// Mirrors isDragging() for the driver.
   bool dragging = false;
 
   /// Whether the pad is being dragged this frame.
   bool isDragging() const;
+  /// This frame's drag to the right.
   float Horizontal() const { return delta().x; }
+  /// This frame's drag upwards.
   float Vertical() const { return delta().y; }
   /// This frame's drag, y up.
   glm::vec2 delta() const;
