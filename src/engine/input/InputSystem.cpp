@@ -18,10 +18,9 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::beforeFrame() {
-  if (options_.pumpEvents) {
-    pump();
-    syncCursorLock();
-  }
+  if (options_.pumpEvents) pump();
+  // The app may pump SDL itself; the cursor lock needs a window either way.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) syncCursorLock();
   Input::beginFrame();
 }
 

@@ -130,6 +130,8 @@ Rect2D UiSystem::rectOf(const SceneObject& o) const {
 }
 
 void UiSystem::beforeFrame() {
+  // In a window the screen is the renderer's canvas, the space mouse and finger positions arrive in.
+  if (RenderSystem* rs = RenderSystem::find(); rs && rs->drawing()) Input::setScreenSize(rs->canvasSize());
   layout();
   processTouches();
 }
