@@ -29,6 +29,7 @@ CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& setti
   collider_ = world_.addCollider(d, pose);
   world_.setMobile(collider_, true);
   filter_.exclude = collider_;
+  filter_.skipIgnoredOfExclude = true;
 }
 
 CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& settings, ColliderId capsule,
@@ -37,6 +38,7 @@ CharacterBody::CharacterBody(PhysicsWorld& world, const CharacterSettings& setti
   configure();
   world_.setMobile(collider_, true);
   filter_.exclude = collider_;
+  filter_.skipIgnoredOfExclude = true;
 }
 
 void CharacterBody::configure() {

@@ -69,7 +69,13 @@ void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   PhysicsSystem* p = PhysicsSystem::current();
   if (!p) return;
   p->flushPending();
-  if (a.inWorld() && b.inWorld()) p->world().ignoreCollision(a.id(), b.id(), ignore);
+  if (!a.inWorld() || !b.inWorld()) return;
+  // A component may own more than one world collider (a character's moving capsule): all of them ignore.
+  std::vector<ColliderId> as, bs;
+  p->world().collidersOfUser(p->world().user(a.id()), as);
+  p->world().collidersOfUser(p->world().user(b.id()), bs);
+  for (ColliderId x : as)
+    for (ColliderId y : bs) p->world().ignoreCollision(x, y, ignore);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

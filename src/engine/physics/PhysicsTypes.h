@@ -76,6 +76,7 @@ struct QueryFilter {
   bool hitTriggers = false;  ///< triggers are invisible to queries unless asked for
   ColliderId exclude{};      ///< one collider to skip (usually the caster's own)
   uint64_t excludeGroup = 0; ///< skip every collider of this group (the caster's object)
+  bool skipIgnoredOfExclude = false;  ///< also skip what `exclude` was told to ignore (sweeps of a mover)
 };
 
 /// The first thing a ray struck.

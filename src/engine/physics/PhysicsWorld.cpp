@@ -214,6 +214,11 @@ std::optional<std::pair<glm::vec3, glm::vec3>> PhysicsWorld::bounds(ColliderId i
   return std::make_pair(toGlm(lo), toGlm(hi));
 }
 
+void PhysicsWorld::collidersOfUser(uint64_t user, std::vector<ColliderId>& out) const {
+  for (uint32_t i = 0; i < impl_->entries.size(); ++i)
+    if (impl_->entries[i].alive && impl_->entries[i].user == user) out.push_back(impl_->idOf(i));
+}
+
 size_t PhysicsWorld::colliderCount() const { return impl_->liveCount; }
 
 // --- bodies -----------------------------------------------------------------------------------------

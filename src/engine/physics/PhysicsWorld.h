@@ -62,6 +62,8 @@ class PhysicsWorld {
   void setMobile(ColliderId id, bool mobile);
   /// World-space bounds of the collider (empty optional if not live).
   std::optional<std::pair<glm::vec3, glm::vec3>> bounds(ColliderId id) const;
+  /// Appends the live colliders carrying an owner value to out.
+  void collidersOfUser(uint64_t user, std::vector<ColliderId>& out) const;
   /// Number of live colliders.
   size_t colliderCount() const;
 

@@ -111,7 +111,7 @@ TEST_F(CharacterTest, ClimbsStepsAndWalkableSlopesOnly) {
   }
 }
 
-TEST_F(CharacterTest, CollisionMaskDecidesWhatBlocks) {
+TEST_F(CharacterTest, CollisionMaskAndIgnoredPairsDecideWhatBlocks) {
   box({3, 1.5f, 0}, {1, 3, 4}, /*layer=*/5);
   auto ghost = walker({0, 0.02f, 0}, ~(1u << 5));
   walk(*ghost, {4, 0, 0}, 60);
@@ -120,6 +120,12 @@ TEST_F(CharacterTest, CollisionMaskDecidesWhatBlocks) {
   world.setEnabled(ghost->collider(), false);  // out of the way
   walk(*blocked, {4, 0, 0}, 60);
   EXPECT_NEAR(blocked->position().x, 2.1f, 0.03f);
+  // A pickup the walker was told to ignore does not stop it.
+  const ColliderId pickup = box({3, 0.5f, 6}, glm::vec3(1));
+  auto carrier = walker({0, 0.02f, 6});
+  world.ignoreCollision(carrier->collider(), pickup);
+  walk(*carrier, {4, 0, 0}, 60);
+  EXPECT_GT(carrier->position().x, 3.5f);
 }
 
 }  // namespace pd::test

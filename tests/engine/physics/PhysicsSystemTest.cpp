@@ -154,6 +154,11 @@ TEST_F(SystemTest, AComponentWithTwoWorldCollidersEntersOnce) {
   engine.frame();
   EXPECT_THAT(seen(zone), ElementsAre("enter:Player", "exit:Player"));
   EXPECT_THAT(seen(player), ElementsAre("enter:Zone", "exit:Zone"));
+  // Ignoring the player's collider ignores its moving capsule too.
+  SceneObject& pickup = thing("Pickup", {12, 0.5f, 0}, glm::vec3(1));
+  engine.frame();
+  Physics::IgnoreCollision(*pickup.getComponent<Collider>(), *player.getComponent<Collider>());
+  EXPECT_TRUE(PhysicsSystem::current()->world().isIgnored(body.collider(), pickup.getComponent<Collider>()->id()));
 }
 
 TEST_F(SystemTest, RaycastAnswersWithHandlesAndForgetsDestroyedColliders) {
