@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/Registry.h"
+#include "game/monetization/NetworkType.h"
+#include "kits/ads/Chartboost.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace pd {
+
+class Reporting;
+class Text;
+
+/// The mediation controller on the scene object named "AdsController": initialises every listed network,
+/// preloads on request and shows the first network in list order that has an ad ready. It also hears
+/// Chartboost's cache, failure and completion events while it is enabled.
+class AdsController : public Component {
+  PD_COMPONENT(AdsController)
+ public:
+  /// Diagnostic output (optional).
+  Ref<Text> text;
+
+  /// The interstitial order, shared by every controller; absent until the first one starts.
+  static std::optional<std::deque<NetworkType>> _NetWorks;
+  /// The rewarded-video order.
+  static std::optional<std::deque<NetworkType>> R_NetWorks;
+
+  /// Preloads interstitials on every listed network.
+  void LoadAd();
+  /// Preloads rewarded videos on every listed network.
+  void LoadAd_Rewards();
+  /// Shows one interstitial from the first ready network.
+  void ShowAd();
+  /// As ShowAd, never from the Audience Network.
+  void ShowAdNonFB();
+  /// Shows one rewarded video from the first ready network.
+  void ShowAd_Reward();
+  /// Writes each interstitial network's readiness to the debug log.
+  void printQueuePeek();
+  /// Appends a diagnostic line to `text`.
+  void Show(const std::string& msg);
+  /// Writes the ad call report to the debug log.
+  void printReport();
+
+  // Chartboost events.
+  void didCacheInterstitial(const std::string& location);
+  void didFailToLoadInterstitial(const std::string& location, CBImpressionError error);
+  void didFailToLoadRewardedVideo(const std::string& location, CBImpressionError error);
+  void didCacheRewardedVideo(const std::string& location);
+  void didCompleteRewardedVideo(const std::string& location, int reward);
+
+  /// The record of every initialise, load and show call the controllers made.
+  static Reporting& reporting();
+  /// Forgets the shared orders, the report and the interstitial pacing (a new engine run in the same process).
+  static void clearShared();
+
+  void onStart() override;
+  void onEnabled() override;
+  void onDisabled() override;
+  void onDestroyed() override;
+
+ private:
+  static bool adsOff();
+  static const std::deque<NetworkType>& queue(bool rewarded);
+  void walk(bool rewarded, bool skipFacebook);
+  void unsubscribe();
+  uint64_t subscription_ = 0;
+};
+
+}  // namespace pd

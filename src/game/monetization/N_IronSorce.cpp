@@ -1,0 +1,36 @@
+#include "game/monetization/N_IronSorce.h"
+
+#include "game/monetization/AdsConfig.h"
+#include "kits/ads/IronSource.h"
+
+namespace pd {
+
+std::unique_ptr<N_IronSorce> N_IronSorce::_instance;
+
+N_IronSorce& N_IronSorce::Instance() {
+  if (!_instance) {
+    _instance.reset(new N_IronSorce());
+    _instance->ini();
+  }
+  return *_instance;
+}
+
+void N_IronSorce::release() { _instance.reset(); }
+
+void N_IronSorce::ini() {
+  IronSource::init(AdsConfig::IronSource(), {IronSource::INTERSTITIAL});
+}
+
+void N_IronSorce::LoadAds() {
+  if (!IronSource::isInterstitialReady()) IronSource::loadInterstitial();
+}
+
+void N_IronSorce::ShowAds() {
+  IronSource::showInterstitial();
+}
+
+bool N_IronSorce::IsAviableIntersitial() {
+  return IronSource::isInterstitialReady();
+}
+
+}  // namespace pd

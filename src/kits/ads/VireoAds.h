@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pd {
+
+/// How a Vireo ad show ended.
+enum class ShowResult { Failed, Skipped, Finished };
+
+/// What a show may be told.
+struct ShowOptions {
+  /// Called on the frame thread when the show ends.
+  std::function<void(ShowResult)> resultCallback;
+};
+
+/// The Vireo ad network's SDK (simulated): placements ("video", "rewardedVideo", "banner") that load on
+/// their own once the SDK is initialised, readiness questions and shows with a result.
+class VireoAds {
+ public:
+  /// The placement used when none is named.
+  static constexpr const char* kDefaultPlacement = "video";
+
+  /// Starts the SDK for a game id (7 digits); every placement begins loading. A bad id starts nothing.
+  static void Initialize(const std::string& gameId, bool testMode);
+  static bool isInitialized();
+  /// Times Initialize ran in this session.
+  static int initializeCalls();
+  static bool IsReady();
+  static bool IsReady(const std::string& placementId);
+  static void Show();
+  static void Show(const std::string& placementId);
+  /// Shows a placement; a placement that is not ready ends at once with Failed.
+  static void Show(const std::string& placementId, ShowOptions options);
+  /// Whether a game id has the network's form.
+  static bool validGameId(std::string_view id);
+};
+
+}  // namespace pd
