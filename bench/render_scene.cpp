@@ -301,6 +301,7 @@ void BM_LevelFrameWithHud(benchmark::State& state) {
   state.counters["primitives"] = double(primitives);
   state.counters["drawn"] = double(s.rs->stats().drawn);
   state.counters["drawCalls"] = double(s.rs->stats().drawCalls);
+  state.counters["vertices"] = double(s.rs->stats().vertices);
   state.SetLabel(s.rs->window()->rendererName());
 }
 BENCHMARK(BM_LevelFrameWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

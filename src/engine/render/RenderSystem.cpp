@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -62,7 +64,16 @@ void RenderSystem::requestScreenshot(std::string path, int frames, std::function
   screenshotDone_ = std::move(done);
 }
 
-void RenderSystem::queueScene() {
+namespace {
+// Whether a shape is far enough to take its coarse mesh: the bigger it is, the later it switches.
+bool distant(const glm::mat4& model, const glm::vec3& eye) {
+  float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))});
+  return glm::distance(glm::vec3(model[3]), eye) > 30.0f + 10.0f * scale;
+}
+}  // namespace
+
+void RenderSystem::queueScene(const glm::vec3& eye) {
   for (MeshRenderer* m : MeshRenderer::all()) {
     PrimitiveKind kind = m->kind();
     glm::vec3 size = m->size;
@@ -73,14 +84,15 @@ void RenderSystem::queueScene() {
       capsuleHeight = size.y / d;
       size = {d, d, d};
     }
-    uint32_t mesh = renderer3d_.primitiveMesh(kind, capsuleHeight);
     glm::mat4 model = glm::scale(glm::translate(m->object().worldMatrix(), m->offset), size);
+    uint32_t mesh = renderer3d_.primitiveMesh(kind, capsuleHeight, distant(model, eye));
     renderer3d_.draw(mesh, model, m->color, m->textureImage());
   }
   for (ModelRenderer* m : ModelRenderer::all()) {
     const glm::mat4& world = m->object().worldMatrix();
+    bool far = glm::distance(glm::vec3(world[3]), eye) > 40.0f;
     for (const ModelPiece& p : m->pieces()) {
-      renderer3d_.draw(renderer3d_.primitiveMesh(p.kind, p.capsuleHeight), world * p.transform, p.color);
+      renderer3d_.draw(renderer3d_.primitiveMesh(p.kind, p.capsuleHeight, far), world * p.transform, p.color);
     }
   }
   std::unordered_map<uint64_t, TerrainMesh> seen;
@@ -108,8 +120,9 @@ void RenderSystem::render() {
   glm::ivec2 size = window_->drawableSize();
   Environment env = RenderSettings::environment();
   if (Camera* cam = Camera::current()) {
-    queueScene();
-    renderer3d_.render(cam->view(), env, size.x, size.y);
+    CameraView view = cam->view();
+    queueScene(view.position);
+    renderer3d_.render(view, env, size.x, size.y);
   } else {
     renderer3d_.renderEmpty(env, size.x, size.y);
   }

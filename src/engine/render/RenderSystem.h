@@ -56,7 +56,7 @@ class RenderSystem : public System {
   uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
-  void queueScene();
+  void queueScene(const glm::vec3& eye);
 
   std::unique_ptr<Window> window_;
   bool ready_ = false;

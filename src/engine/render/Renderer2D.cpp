@@ -29,26 +29,30 @@ void main() { fragColor = vColor * texture(uTex, vUv); }
 }  // namespace
 
 Renderer2D::~Renderer2D() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vao_[0]) glDeleteVertexArrays(kRing, vao_);
+  if (vbo_[0]) glDeleteBuffers(kRing, vbo_);
+  if (ibo_[0]) glDeleteBuffers(kRing, ibo_);
 }
 
 bool Renderer2D::init(std::string& error) {
   if (!program_.build(kVs, kFs, error)) return false;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                        reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+  glGenVertexArrays(kRing, vao_);
+  glGenBuffers(kRing, vbo_);
+  glGenBuffers(kRing, ibo_);
+  for (int i = 0; i < kRing; ++i) {
+    glBindVertexArray(vao_[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_[i]);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+  }
   glBindVertexArray(0);
   program_.use();
   glUniform1i(program_.uniform("uTex"), 0);
@@ -66,12 +70,19 @@ void Renderer2D::render(const Draw2D& list, float canvasWidth, float canvasHeigh
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.use();
   glUniform2f(program_.uniform("uCanvas"), canvasWidth, canvasHeight);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(Vertex2D)), list.vertices().data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * sizeof(uint32_t)), list.indices().data(),
-               GL_STREAM_DRAW);
+  slot_ = (slot_ + 1) % kRing;
+  glBindVertexArray(vao_[slot_]);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_[slot_]);
+  auto upload = [](GLenum target, size_t bytes, const void* data, size_t& capacity) {
+    if (bytes > capacity) {
+      capacity = std::max(bytes, capacity * 2);
+      glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+  };
+  upload(GL_ARRAY_BUFFER, list.vertices().size() * sizeof(Vertex2D), list.vertices().data(), vboCapacity_[slot_]);
+  upload(GL_ELEMENT_ARRAY_BUFFER, list.indices().size() * sizeof(uint32_t), list.indices().data(),
+         iboCapacity_[slot_]);
   glActiveTexture(GL_TEXTURE0);
   const float sx = float(width) / canvasWidth, sy = float(height) / canvasHeight;
   for (const Batch2D& b : list.batches()) {

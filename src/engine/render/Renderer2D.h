@@ -28,7 +28,10 @@ class Renderer2D {
 
  private:
   GlProgram program_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  static constexpr int kRing = 3;  // buffers rewritten in place, one per frame in flight
+  GLuint vao_[kRing] = {}, vbo_[kRing] = {}, ibo_[kRing] = {};
+  size_t vboCapacity_[kRing] = {}, iboCapacity_[kRing] = {};
+  int slot_ = 0;
   size_t drawCalls_ = 0;
 };
 

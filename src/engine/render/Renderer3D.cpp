@@ -127,7 +127,8 @@ Renderer3D::~Renderer3D() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  for (GLuint& b : instanceBuffers_)
+    if (b) glDeleteBuffers(1, &b);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -136,7 +137,8 @@ bool Renderer3D::init(std::string& error) {
   if (!meshProgram_.build(kMeshVs, kMeshFs, error, "#define TEXTURED\n")) return false;
   if (!plainProgram_.build(kMeshVs, kMeshFs, error)) return false;
   if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
-  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(kRing, instanceBuffers_);
+  instanceBuffer_ = instanceBuffers_[0];
   glGenVertexArrays(1, &skyVao_);
   meshProgram_.use();
   glUniform1i(meshProgram_.uniform("uTex"), 0);
@@ -186,15 +188,22 @@ void Renderer3D::removeMesh(uint32_t id) {
   for (auto p = primitives_.begin(); p != primitives_.end();) p = p->second == id ? primitives_.erase(p) : std::next(p);
 }
 
-uint32_t Renderer3D::primitiveMesh(PrimitiveKind kind, float capsuleHeight) {
-  int key = int(kind) << 16;
+uint32_t Renderer3D::primitiveMesh(PrimitiveKind kind, float capsuleHeight, bool distant) {
+  bool round = kind == PrimitiveKind::Sphere || kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder;
+  int key = (int(kind) << 16) | (distant && round ? 1 << 24 : 0);
   if (kind == PrimitiveKind::Capsule) {
     capsuleHeight = std::isfinite(capsuleHeight) ? std::clamp(capsuleHeight, 1.0f, 50.0f) : 2.0f;
     key |= int(std::lround(capsuleHeight * 20.0f));
   }
   if (auto it = primitives_.find(key); it != primitives_.end()) return it->second;
-  MeshData data = kind == PrimitiveKind::Capsule ? Primitives::capsule(float(key & 0xFFFF) / 20.0f)
-                                                 : Primitives::make(kind);
+  MeshData data;
+  if (distant && round) {  // far away and under fog, six sides read the same as ten at a third of the vertices
+    data = kind == PrimitiveKind::Sphere ? Primitives::sphere(6, 4)
+         : kind == PrimitiveKind::Cylinder ? Primitives::cylinder(6)
+         : Primitives::capsule(float(key & 0xFFFF) / 20.0f, 6, 1);
+  } else {
+    data = kind == PrimitiveKind::Capsule ? Primitives::capsule(float(key & 0xFFFF) / 20.0f) : Primitives::make(kind);
+  }
   uint32_t id = addMesh(data);
   primitives_[key] = id;
   return id;
@@ -231,15 +240,19 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   stats_.queued = queue_.queued();
   stats_.drawn = queue_.instances().size();
   stats_.drawCalls = 0;
+  stats_.vertices = 0;
 
   const auto& inst = queue_.instances();
+  // Rewriting storage in place (no orphaning) keeps the software rasteriser from allocating and
+  // page-faulting a fresh buffer every frame; the ring keeps a GPU from waiting on last frame's reads.
+  ringSlot_ = (ringSlot_ + 1) % kRing;
+  instanceBuffer_ = instanceBuffers_[ringSlot_];
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   size_t bytes = inst.size() * sizeof(InstanceData);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan last frame's
+  size_t& capacity = instanceCapacity_[ringSlot_];
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), inst.data());
 
@@ -322,6 +335,7 @@ void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const 
     setInstancePointers(b.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
     ++stats_.drawCalls;
+    stats_.vertices += size_t(it->second.indexCount) * b.instanceCount;
   }
 }
 

@@ -21,6 +21,7 @@ struct RenderStats {
   size_t queued = 0;     ///< draws submitted
   size_t drawn = 0;      ///< draws left after culling
   size_t drawCalls = 0;  ///< instanced GL draws issued
+  size_t vertices = 0;   ///< vertices the GPU processed
 };
 
 /// Draws the 3-D scene: uploaded meshes drawn by instancing from the frame's queue, flat-lit by one
@@ -39,8 +40,9 @@ class Renderer3D {
   uint32_t addMesh(const MeshData& mesh);
   /// Frees an uploaded mesh.
   void removeMesh(uint32_t id);
-  /// The shared mesh of a primitive; capsules are kept per height in diameters (rounded to 0.05).
-  uint32_t primitiveMesh(PrimitiveKind kind, float capsuleHeight = 2.0f);
+  /// The shared mesh of a primitive; capsules are kept per height in diameters (rounded to 0.05). Distant
+  /// round shapes take a coarser mesh.
+  uint32_t primitiveMesh(PrimitiveKind kind, float capsuleHeight = 2.0f, bool distant = false);
   /// Radius of a mesh's bounding sphere around its origin.
   float meshRadius(uint32_t id) const;
 
@@ -68,8 +70,12 @@ class Renderer3D {
   void drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env);
 
   GlProgram meshProgram_, plainProgram_, skyProgram_;
-  GLuint instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
+  // A ring of instance buffers: each frame writes the one the GPU finished with longest ago, in place.
+  static constexpr int kRing = 3;
+  GLuint instanceBuffers_[kRing] = {};
+  size_t instanceCapacity_[kRing] = {};
+  int ringSlot_ = 0;
+  GLuint instanceBuffer_ = 0;  // this frame's
   GLuint skyVao_ = 0;
   std::map<uint32_t, Mesh> meshes_;
   std::map<int, uint32_t> primitives_;
