@@ -59,6 +59,7 @@ void FPSLook::kick(float pitchDegrees, float yawDegrees) {
 void FPSLook::setAngles(float yawDegrees, float pitchDegrees) {
   yaw_ = yawDegrees;
   pitch_ = std::clamp(pitchDegrees, minimumPitch, maximumPitch);
+  recoil_ = 0;
   apply();
 }
 
