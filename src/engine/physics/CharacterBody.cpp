@@ -59,6 +59,11 @@ CharacterBody::~CharacterBody() {
 void CharacterBody::setEnabled(bool enabled) { world_.setEnabled(collider_, enabled); }
 
 void CharacterBody::setPosition(const glm::vec3& feet) {
+  recoverAll_ = true;
+  place(feet);
+}
+
+void CharacterBody::place(const glm::vec3& feet) {
   feet_ = feet;
   Pose pose = world_.pose(collider_);  // an adopted collider keeps its object's rotation and scale
   pose.position = feet;
@@ -137,7 +142,12 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
   grounded_ = wall_ = ceiling_ = false;
   contacts_.clear();
   glm::vec3 c = center();
-  c += world_.depenetrateCapsule(c, settings_.radius, settings_.height, filter_);
+  // Moves keep a skin from scenery, so only things that move can have come inside since the last one.
+  QueryFilter recover = filter_;
+  recover.mobileOnly = !recoverAll_;
+  recoverAll_ = false;
+  c += world_.depenetrateCapsule(c, settings_.radius, settings_.height, recover);
+  const glm::vec3 start = c;
 
   glm::vec3 v = velocity;
   glm::vec3 motion = velocity * dt;
@@ -188,7 +198,10 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
   // Stay on the floor: a short look down finds it when resting, a step's depth when walking down stairs.
   if (!grounded_ && v.y <= 0.0f) probeFloor(c, wasGrounded ? settings_.stepHeight : settings_.skin * 3.0f);
   if (grounded_ && v.y < 0.0f) v.y = 0.0f;
-  setPosition(c - glm::vec3(0.0f, settings_.centerHeight, 0.0f));
+  // Held fast although asked to move: look at everything next time, in case it is wedged in scenery.
+  const glm::vec3 asked = horizontal(velocity * dt), moved = horizontal(c - start);
+  if (glm::dot(asked, asked) > 1e-8f && glm::dot(moved, moved) < 1e-12f) recoverAll_ = true;
+  place(c - glm::vec3(0.0f, settings_.centerHeight, 0.0f));
   return v;
 }
 

@@ -35,7 +35,7 @@ class CharacterBody {
 
   /// Moves by velocity * dt with slides; returns the velocity that is left (into walls and floors removed).
   glm::vec3 moveAndSlide(const glm::vec3& velocity, float dt);
-  /// Puts the feet somewhere without sweeping.
+  /// Puts the feet somewhere without sweeping (the next move first pushes the capsule out of anything).
   void setPosition(const glm::vec3& feet);
   /// Where the feet are.
   glm::vec3 position() const { return feet_; }
@@ -64,6 +64,7 @@ class CharacterBody {
   bool floorAt(const SweepHitInfo& hit, float centerY, glm::vec3& normal) const;
   bool tryStep(glm::vec3& c, glm::vec3& motion);
   void probeFloor(glm::vec3& c, float reach);
+  void place(const glm::vec3& feet);
 
   PhysicsWorld& world_;
   CharacterSettings settings_;
@@ -76,6 +77,7 @@ class CharacterBody {
   bool grounded_ = false;
   bool wall_ = false;
   bool ceiling_ = false;
+  bool recoverAll_ = true;  // static scenery can only be inside the capsule after a teleport or a jam
   std::vector<SweepHitInfo> contacts_;
 };
 

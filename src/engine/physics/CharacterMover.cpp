@@ -45,7 +45,7 @@ glm::vec3 CharacterMover::move(const glm::vec3& velocity, float dt) {
     body_ = std::make_unique<CharacterBody>(physics->world(), s, capsule->id(), o.position());
     bodyCollider_ = capsule->id();
   }
-  body_->setPosition(o.position());  // game code may have teleported it since the last move
+  if (o.position() != body_->position()) body_->setPosition(o.position());  // teleported since the last move
   const glm::vec3 left = body_->moveAndSlide(velocity, dt);
   o.setPosition(body_->position());
   return left;

@@ -77,6 +77,7 @@ struct QueryFilter {
   ColliderId exclude{};      ///< one collider to skip (usually the caster's own)
   uint64_t excludeGroup = 0; ///< skip every collider of this group (the caster's object)
   bool skipIgnoredOfExclude = false;  ///< also skip what `exclude` was told to ignore (sweeps of a mover)
+  bool mobileOnly = false;            ///< only colliders that move (bodies, characters, moved objects)
 };
 
 /// The first thing a ray struck.

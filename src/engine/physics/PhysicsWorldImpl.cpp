@@ -82,6 +82,7 @@ bool PhysicsWorld::Impl::visible(uint32_t index, const QueryFilter& f) const {
   if (!e.enabled) return false;
   if (!(f.layerMask & (1u << e.layer))) return false;
   if (e.isTrigger && !f.hitTriggers) return false;
+  if (f.mobileOnly && !e.mobile) return false;
   if (f.exclude.valid() && f.exclude.index == index && f.exclude.generation == e.generation) return false;
   if (f.skipIgnoredOfExclude && f.exclude.valid() && ignoredPairs.contains(pairKey(f.exclude.index, index)))
     return false;

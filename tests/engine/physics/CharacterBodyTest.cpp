@@ -77,6 +77,16 @@ TEST_F(CharacterTest, StopsAtWallsAndSlidesAlongThem) {
   EXPECT_TRUE(diagonal->isGrounded());
 }
 
+TEST_F(CharacterTest, TeleportedIntoAWallIsPushedOut) {
+  box({3, 1.5f, 0}, {1, 3, 4});  // face at x = 2.5
+  auto body = walker({0, 0.02f, 0});
+  walk(*body, {0, 0, 0}, 10);
+  body->setPosition({2.3f, 0.0f, 0});  // capsule reaches x = 2.7, inside the wall
+  walk(*body, {0, 0, 0}, 1);
+  EXPECT_LE(body->position().x, 2.1f + 0.01f);
+  EXPECT_TRUE(body->isGrounded());
+}
+
 TEST_F(CharacterTest, ClimbsStepsAndWalkableSlopesOnly) {
   struct Case {
     const char* what;
