@@ -212,6 +212,22 @@ TEST_F(SystemTest, ScenesAuthorCollidersAndBodies) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, hit, Physics::LayerMask({6})));
   EXPECT_EQ(hit.object.get(), ball);
+  // Terrain and meshes come from their sample and triangle lists.
+  auto shapes = engine.scenes().loadText(R"({"objects": [
+    {"name": "Hills", "position": [100, 0, 100], "components": [{"type": "Collider", "fields": {
+      "shape": "Heightfield", "columns": 2, "rows": 2, "cellSize": 10, "heights": [1, 1, 3, 3]}}]},
+    {"name": "Roof", "position": [-100, 5, -100], "components": [{"type": "Collider", "fields": {
+      "shape": "Mesh", "vertices": [[-1, 0, -1], [1, 0, -1], [0, 0, 1]], "triangles": [0, 2, 1]}}]},
+    {"name": "Broken", "position": [-100, 8, -100], "components": [{"type": "Collider", "fields": {
+      "shape": "Mesh", "vertices": [[-1, 0, -1], [1, 0, -1], [0, 0, 1]], "triangles": [0, -2, 1]}}]}
+  ]})", "shapes.scene.json");
+  ASSERT_TRUE(shapes.empty()) << shapes[0].reason;
+  engine.frame();
+  ASSERT_TRUE(Physics::Raycast({105, 10, 105}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.object->name(), "Hills");
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);  // halfway up the slope from 1 to 3
+  ASSERT_TRUE(Physics::Raycast({-100, 10, -100}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.object->name(), "Roof");  // the broken mesh stayed out of physics
   auto bad = engine.scenes().loadText(
       R"({"objects": [{"name": "X", "components": [{"type": "Collider", "fields": {"shape": "Cone"}}]}]})", "bad.json");
   ASSERT_FALSE(bad.empty());
