@@ -10,7 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "kits/controls/ControlButton.h"
 #include "kits/controls/ControlsSystem.h"
-#include "kits/controls/DesktopControls.h"
+#include "kits/controls/DesktopMapper.h"
 #include "kits/controls/Joystick.h"
 #include "kits/controls/TouchPad.h"
 
@@ -55,7 +55,7 @@ const char* kHud = R"({"objects": [
         "onPress": [{"target": "/Sampler", "op": "Fire"}], "onRelease": [{"target": "/Sampler", "op": "Fire"}]}}]},
     {"name": "Menu", "active": false, "components": [{"type": "PanelGroup"},
       {"type": "UiRect", "fields": {"size": [400, 300]}}, {"type": "Image"}]}]},
-  {"name": "Desk", "components": [{"type": "DesktopControls", "fields": {"joystick": "/Canvas/Stick", "touchPad": "/Canvas/Pad",
+  {"name": "Desk", "components": [{"type": "DesktopMapper", "fields": {"joystick": "/Canvas/Stick", "touchPad": "/Canvas/Pad",
       "fire": "/Canvas/Fire"}}]},
   {"name": "Sampler", "components": [{"type": "Sampler", "fields": {"stick": "/Canvas/Stick", "pad": "/Canvas/Pad"}}]}]})";
 

@@ -1,4 +1,4 @@
-#include "kits/controls/DesktopControls.h"
+#include "kits/controls/DesktopMapper.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,25 +14,25 @@
 
 namespace pd {
 
-PD_REGISTER(DesktopControls) {
-  r.field("joystick", &DesktopControls::joystick)
-      .field("touchPad", &DesktopControls::touchPad)
-      .field("fire", &DesktopControls::fire)
-      .field("zoom", &DesktopControls::zoom)
-      .field("jump", &DesktopControls::jump)
-      .field("crouch", &DesktopControls::crouch)
-      .field("reload", &DesktopControls::reload)
-      .field("grenade", &DesktopControls::grenade)
-      .field("weapon", &DesktopControls::weapon)
-      .field("use", &DesktopControls::use)
-      .field("pause", &DesktopControls::pause)
-      .field("lockCursor", &DesktopControls::lockCursor);
+PD_REGISTER(DesktopMapper) {
+  r.field("joystick", &DesktopMapper::joystick)
+      .field("touchPad", &DesktopMapper::touchPad)
+      .field("fire", &DesktopMapper::fire)
+      .field("zoom", &DesktopMapper::zoom)
+      .field("jump", &DesktopMapper::jump)
+      .field("crouch", &DesktopMapper::crouch)
+      .field("reload", &DesktopMapper::reload)
+      .field("grenade", &DesktopMapper::grenade)
+      .field("weapon", &DesktopMapper::weapon)
+      .field("use", &DesktopMapper::use)
+      .field("pause", &DesktopMapper::pause)
+      .field("lockCursor", &DesktopMapper::lockCursor);
 }
 
 namespace {
 
-std::vector<DesktopControls*>& registry() {
-  static std::vector<DesktopControls*> list;
+std::vector<DesktopMapper*>& registry() {
+  static std::vector<DesktopMapper*> list;
   return list;
 }
 
@@ -50,11 +50,11 @@ void pressTarget(SceneObject& o, bool down) {
 
 }  // namespace
 
-const std::vector<DesktopControls*>& DesktopControls::live() { return registry(); }
+const std::vector<DesktopMapper*>& DesktopMapper::live() { return registry(); }
 
-void DesktopControls::onEnabled() { registry().push_back(this); }
+void DesktopMapper::onEnabled() { registry().push_back(this); }
 
-void DesktopControls::onStart() {
+void DesktopMapper::onStart() {
   // Starts run outside the systems' hooks, so adding the feeding system here is safe.
   Engine& engine = Engine::current();
   if (!engine.system<ControlsSystem>()) engine.addSystem(std::make_unique<ControlsSystem>());
@@ -63,12 +63,12 @@ void DesktopControls::onStart() {
   for (auto& p : problems) log::warn("input mapping: {}", p);
 }
 
-void DesktopControls::onFrame() {
+void DesktopMapper::onFrame() {
   // Without the controls system the feed runs here, a frame behind at worst.
   if (!Engine::current().system<ControlsSystem>()) feed();
 }
 
-void DesktopControls::onDisabled() {
+void DesktopMapper::onDisabled() {
   std::erase(registry(), this);
   for (size_t i = 0; i < held_.size(); ++i)
     if (held_[i]) {
@@ -81,7 +81,7 @@ void DesktopControls::onDisabled() {
   }
 }
 
-Ref<SceneObject>* DesktopControls::target(InputAction a) {
+Ref<SceneObject>* DesktopMapper::target(InputAction a) {
   switch (a) {
     case InputAction::Fire: return &fire;
     case InputAction::Zoom: return &zoom;
@@ -97,11 +97,11 @@ Ref<SceneObject>* DesktopControls::target(InputAction a) {
   return &pause;
 }
 
-void DesktopControls::feed() {
+void DesktopMapper::feed() {
   const uint64_t frame = Engine::current().clocks().frame;
   if (fedFrame_ == frame) return;
   fedFrame_ = frame;
-  Ref<DesktopControls> self(this);
+  Ref<DesktopMapper> self(this);
 
   if (Joystick* j = joystick.get()) j->setExternal(mapping_.move());
   if (TouchPad* p = touchPad.get()) p->addExternal(mapping_.look(float(Engine::current().clocks().realDeltaTime)));
@@ -120,7 +120,7 @@ void DesktopControls::feed() {
   if (self) updateCursorLock();
 }
 
-void DesktopControls::updateCursorLock() {
+void DesktopMapper::updateCursorLock() {
   bool want = lockCursor && Input::hasFocus() && Engine::current().clocks().timeScale > 0.0;
   TouchPad* pad = touchPad.get();
   want = want && pad && pad->isActiveAndEnabled();

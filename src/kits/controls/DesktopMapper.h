@@ -15,8 +15,8 @@ class TouchPad;
 /// the mapped keys and buttons hold the action buttons (a ControlButton, or any widget with Press and Release).
 /// The cursor is locked for looking while the look pad is what lies under the screen's centre; a panel over it
 /// (pause, results) frees the cursor for clicking.
-class DesktopControls : public Component {
-  PD_COMPONENT(DesktopControls)
+class DesktopMapper : public Component {
+  PD_COMPONENT(DesktopMapper)
  public:
   /// The controls it plays.
   Ref<Joystick> joystick;
@@ -38,7 +38,7 @@ class DesktopControls : public Component {
   void onDisabled() override;
 
   /// Every live instance (the controls system feeds them before the game's frame).
-  static const std::vector<DesktopControls*>& live();
+  static const std::vector<DesktopMapper*>& live();
   void onEnabled() override;
 
  private:
