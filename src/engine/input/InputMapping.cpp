@@ -27,7 +27,7 @@ constexpr std::array<DefaultRow, size_t(InputAction::Count)> kDefaults = {{
     {"C", "", "b"},
     {"R", "", "x"},
     {"G", "", "rightshoulder"},
-    {"Q", "", "y"},
+    {"Q", "MouseWheel", "y"},
     {"E", "", "leftshoulder"},
     {"Escape", "", "start"},
 }};
@@ -46,6 +46,8 @@ bool InputBinding::held() const {
     case Kind::None: return false;
     case Kind::Key: return Input::key(SDL_Scancode(code));
     case Kind::Mouse: return Input::cursorLocked() && Input::mouseButton(code);
+    // A wheel step holds the action for the frame it came in.
+    case Kind::Wheel: return Input::cursorLocked() && Input::mouseWheel() != 0.0f;
     case Kind::PadButton: return Input::gamepadButton(SDL_GameControllerButton(code));
     case Kind::PadAxis: return std::fabs(Input::gamepadAxis(SDL_GameControllerAxis(code))) > 0.5f;
   }
@@ -57,6 +59,7 @@ InputBinding InputBinding::key(std::string_view name) {
   if (name == "MouseLeft") return {Kind::Mouse, Input::kMouseLeft};
   if (name == "MouseRight") return {Kind::Mouse, Input::kMouseRight};
   if (name == "MouseMiddle") return {Kind::Mouse, Input::kMouseMiddle};
+  if (name == "MouseWheel") return {Kind::Wheel, 0};
   const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
   if (code == SDL_SCANCODE_UNKNOWN) return {};
   return {Kind::Key, int(code)};

@@ -13,13 +13,14 @@ class Settings;
 /// The desktop actions that stand in for the on-screen buttons.
 enum class InputAction { Fire, Zoom, Jump, Crouch, Reload, Grenade, Weapon, Use, Pause, Count };
 
-/// One physical control: a key, a mouse button, a gamepad button, or a gamepad trigger or stick used as a button.
+/// One physical control: a key, a mouse button or the wheel, a gamepad button, or a gamepad trigger or stick
+/// used as a button.
 struct InputBinding {
-  enum class Kind { None, Key, Mouse, PadButton, PadAxis } kind = Kind::None;
+  enum class Kind { None, Key, Mouse, Wheel, PadButton, PadAxis } kind = Kind::None;
   int code = 0;
   /// Whether it is held this frame.
   bool held() const;
-  /// Reads a key name ("W", "Space", "Left Shift", "MouseLeft"); None when unknown.
+  /// Reads a key name ("W", "Space", "Left Shift", "MouseLeft", "MouseWheel"); None when unknown.
   static InputBinding key(std::string_view name);
   /// Reads a gamepad control name ("a", "start", "righttrigger"); None when unknown.
   static InputBinding pad(std::string_view name);

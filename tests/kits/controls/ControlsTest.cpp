@@ -236,6 +236,14 @@ TEST_F(ControlsTest, TheMouseLooksWhileThePadIsInTheMiddleAndAPanelOverItFreesTh
   engine.frame();
   EXPECT_FALSE(fire->isPressed());
 
+  // A wheel step changes weapon: a press for one frame.
+  engine.world().findPath("/Desk")->getComponent<DesktopMapper>()->weapon = engine.world().findPath("/Canvas/Fire");
+  Input::injectMouseWheel(-1);
+  engine.frame();
+  EXPECT_TRUE(fire->isPressed());
+  engine.frame();
+  EXPECT_FALSE(fire->isPressed());
+
   // A menu over the middle of the screen frees the cursor, and the mouse becomes a finger again.
   engine.world().findPath("/Canvas/Menu")->setActive(true);
   engine.frame();
