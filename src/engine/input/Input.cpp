@@ -170,7 +170,12 @@ bool apply(const QueuedEvent& e, std::unordered_set<uint64_t>& edged) {
   return true;
 }
 
-void enqueue(QueuedEvent e) { S().queue.push_back(e); }
+// Far more than a frame's worth; a queue nobody drains (no input system) stops growing here.
+constexpr size_t kMaxQueued = 4096;
+
+void enqueue(QueuedEvent e) {
+  if (S().queue.size() < kMaxQueued) S().queue.push_back(e);
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualAxes.h"
 
 #include <SDL2/SDL.h>
 
@@ -10,7 +11,11 @@
 
 namespace pd {
 
-InputSystem::InputSystem(Options options) : options_(options) {}
+// A new input system starts from a clean slate: nothing held over from an earlier engine of the process.
+InputSystem::InputSystem(Options options) : options_(options) {
+  Input::reset();
+  VirtualAxes::clear();
+}
 
 InputSystem::~InputSystem() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);

@@ -20,7 +20,7 @@ class InputSystem : public System {
   struct Options {
     bool pumpEvents = false;  ///< poll SDL's queue each frame (window runs only; needs SDL's video subsystem)
   };
-  /// A system reading the devices as told (headless by default).
+  /// A system reading the devices as told (headless by default); it clears what Input held before.
   explicit InputSystem(Options options);
   InputSystem() : InputSystem(Options{}) {}
   ~InputSystem() override;
