@@ -144,6 +144,15 @@ void Driver::defineAll() {
     SceneObject* o = object(c[1], err);
     return o ? Answer::value(AnswerFormat::vector(o->position())) : err;
   });
+  for (const char* verb : {"show", "hide"})
+    define(verb, std::string(verb) + " PATH", 2, 2, [this](auto& c) {
+      Answer err;
+      SceneObject* o = object(c[1], err);
+      if (!o) return err;
+      o->setActive(c[0].text == "show");
+      return Answer::done();
+    });
+  define("count", "count @Type|#tag|NAME", 2, 2, [this](auto& c) { return count(c); });
   define("call", "call PATH OPERATION [ARG]", 3, 4, [this](auto& c) { return call(c); });
   define("field", "field PATH-or-- COMPONENT FIELD", 4, 4, [this](auto& c) { return field(c); });
   define("set", "set PATH-or-- COMPONENT FIELD VALUE", 5, SIZE_MAX, [this](auto& c) { return setField(c); });
@@ -317,6 +326,27 @@ Answer Driver::call(const CommandLine& c) {
     if (std::holds_alternative<std::monostate>(result)) result = std::move(out);
   }
   return Answer::value(formatArg(result));
+}
+
+Answer Driver::count(const CommandLine& c) {
+  const std::string& what = c[1].text;
+  if (what.empty() || what.find('/') != std::string::npos) return Answer::fail("usage: count @Type|#tag|NAME");
+  const TypeInfo* type = nullptr;
+  if (what.front() == '@' && !(type = Registry::find(what.substr(1))))
+    return Answer::fail("unknown component type \"" + what.substr(1) + "\"");
+  // Active objects only, as the lookups by type, tag and name see them.
+  size_t n = 0;
+  std::vector<const SceneObject*> stack(engine_.world().roots().rbegin(), engine_.world().roots().rend());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || o->destroying()) continue;
+    if (type) n += ObjectPath::component(*o, *type) ? 1 : 0;
+    else if (what.front() == '#') n += o->tag() == what.substr(1) ? 1 : 0;
+    else n += o->name() == what ? 1 : 0;
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  return Answer::value(std::to_string(n));
 }
 
 Answer Driver::dump(const CommandLine& c) {

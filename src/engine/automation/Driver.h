@@ -63,6 +63,7 @@ class Driver {
   Answer setField(const CommandLine& c);
   Answer call(const CommandLine& c);
   Answer dump(const CommandLine& c);
+  Answer count(const CommandLine& c);
   Answer pref(const CommandLine& c);
   Answer time(const CommandLine& c);
   Answer timescale(const CommandLine& c);

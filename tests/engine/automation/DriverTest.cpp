@@ -65,6 +65,20 @@ TEST_F(DriverTest, PathsReachObjectsByRootNameTypeAndTag) {
   EXPECT_THAT(run("dump /World/Hidden"), HasSubstr(R"({"name":"Deep","active":true,"hiddenByParent":true)"));
 }
 
+TEST_F(DriverTest, ShowHideAndCountSeeActiveObjectsOnly) {
+  load(kScene);
+  EXPECT_EQ(run("count @Probe"), "ok 1");  // the probe under the hidden branch is not counted
+  EXPECT_EQ(run("show /World/Hidden"), "ok");
+  EXPECT_EQ(run("count @Probe"), "ok 2");
+  EXPECT_EQ(run("expect field @Probe Probe count = 99"), "ok");  // now the first in tree order
+  EXPECT_EQ(run("hide #Exit"), "ok");
+  EXPECT_EQ(run("count #Exit"), "ok 0");
+  EXPECT_EQ(run("count Lamp"), "ok 0");
+  EXPECT_EQ(run("active /World/Gate"), "ok false");
+  EXPECT_EQ(run("count @Nope"), "error: unknown component type \"Nope\"");
+  EXPECT_EQ(run("count /World"), "error: usage: count @Type|#tag|NAME");
+}
+
 TEST_F(DriverTest, FieldsPrintInTheSharedAnswerForm) {
   load(kScene);
   struct Case {
