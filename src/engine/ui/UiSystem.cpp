@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
@@ -34,6 +35,21 @@ std::vector<Canvas*> rootCanvases() {
   return out;
 }
 
+// What a component is to the interface, worked out once per registered type: casting every component of
+// every widget each frame would cost more than the layout itself.
+struct Roles {
+  bool rect = false, canvas = false, group = false, graphic = false, handler = false, tint = false;
+};
+const Roles& rolesOf(Component& c) {
+  static std::unordered_map<const TypeInfo*, Roles> cache;
+  auto [it, fresh] = cache.try_emplace(&c.type());
+  if (fresh)
+    it->second = Roles{dynamic_cast<UiRect*>(&c) != nullptr,      dynamic_cast<Canvas*>(&c) != nullptr,
+                       dynamic_cast<PanelGroup*>(&c) != nullptr,  dynamic_cast<Graphic*>(&c) != nullptr,
+                       dynamic_cast<PointerHandler*>(&c) != nullptr, dynamic_cast<GraphicTint*>(&c) != nullptr};
+  return it->second;
+}
+
 }  // namespace
 
 UiSystem::UiSystem() : list_(Font::loadDefault()) {}
@@ -57,26 +73,31 @@ void UiSystem::layout() {
 
 void UiSystem::walk(SceneObject& o, const Rect2D& parent, float scale, float alpha, bool interactable, bool blocks) {
   if (!o.activeInHierarchy() || o.destroying()) return;
-  Rect2D rect = parent;
-  UiRect* ui = o.getComponent<UiRect>();
-  if (ui && ui->enabled() && !o.getComponent<Canvas>()) rect = ui->layoutIn(parent);
-  const Rect2D screenRect{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-  if (ui) ui->setLaidOut(screenRect, scale);
-
-  // One pass over the components: groups (usually none or one), targets.
+  // One pass over the components: the rect, groups (usually none or one), touch targets.
+  UiRect* ui = nullptr;
+  bool isCanvas = false;
   PanelGroup* groups[4];
   int groupCount = 0;
   bool target = false;
   for (auto& c : o.components()) {
     Component* comp = c.get();
-    if (auto* g = dynamic_cast<PanelGroup*>(comp)) {
-      if (g->enabled() && groupCount < 4) groups[groupCount++] = g;
-      continue;
+    const Roles& roles = rolesOf(*comp);
+    if (roles.rect) {
+      if (!ui) ui = static_cast<UiRect*>(comp);
+    } else if (roles.canvas) {
+      isCanvas = true;
+    } else if (roles.group) {
+      if (comp->enabled() && groupCount < 4) groups[groupCount++] = static_cast<PanelGroup*>(comp);
+    } else if (comp->isActiveAndEnabled()) {
+      if (roles.graphic && static_cast<Graphic*>(comp)->raycastTarget) target = true;
+      if (roles.handler) target = true;
     }
-    if (!comp->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(comp); g && g->raycastTarget) target = true;
-    else if (dynamic_cast<PointerHandler*>(comp)) target = true;
   }
+  Rect2D rect = parent;
+  if (ui && ui->enabled() && !isCanvas) rect = ui->layoutIn(parent);
+  const Rect2D screenRect{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+  if (ui) ui->setLaidOut(screenRect, scale);
+
   for (int i = 0; i < groupCount; ++i)
     if (groups[i]->ignoreParentGroups) {
       alpha = 1.0f;
@@ -201,10 +222,16 @@ void UiSystem::buildDrawList(Draw2D& out) {
   for (const Node& n : nodes_) {
     if (n.alpha <= 0.0f) continue;
     glm::vec4 tint{1.0f};
+    bool anyGraphic = false;
+    for (auto& c : n.object->components()) {
+      const Roles& roles = rolesOf(*c);
+      anyGraphic = anyGraphic || roles.graphic;
+      if (roles.tint && c->isActiveAndEnabled()) tint = dynamic_cast<GraphicTint*>(c.get())->tint();
+    }
+    if (!anyGraphic) continue;
     for (auto& c : n.object->components())
-      if (auto* t = dynamic_cast<GraphicTint*>(c.get()); t && c->isActiveAndEnabled()) tint = t->tint();
-    for (auto& c : n.object->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isActiveAndEnabled()) g->draw(out, n.rect, n.scale, n.alpha, tint);
+      if (rolesOf(*c).graphic && c->isActiveAndEnabled())
+        static_cast<Graphic*>(c.get())->draw(out, n.rect, n.scale, n.alpha, tint);
   }
 }
 
