@@ -61,11 +61,11 @@ State& state() {
 
 // Each network gets its own colour so a screenshot tells them apart at a glance.
 glm::vec4 networkColour(const std::string& name) {
-  static const glm::vec4 palette[] = {{0.16f, 0.40f, 0.86f, 1}, {0.13f, 0.62f, 0.38f, 1}, {0.85f, 0.45f, 0.12f, 1},
-                                      {0.55f, 0.25f, 0.75f, 1}, {0.80f, 0.20f, 0.30f, 1}};
-  size_t h = 0;
-  for (char c : name) h = h * 31 + size_t(uint8_t(c));
-  return palette[h % std::size(palette)];
+  if (name == "Audience Network") return {0.16f, 0.40f, 0.86f, 1};
+  if (name == "Vireo Ads") return {0.13f, 0.62f, 0.38f, 1};
+  if (name == "Chartboost") return {0.85f, 0.45f, 0.12f, 1};
+  if (name == "IronSource") return {0.55f, 0.25f, 0.75f, 1};
+  return {0.80f, 0.20f, 0.30f, 1};
 }
 
 UiRect& rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {

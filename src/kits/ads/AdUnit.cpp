@@ -19,8 +19,7 @@ void AdUnit::sync() {
     timer_ = 0;
     session_ = AdService::session();
   }
-  const AdBehaviour b = behaviour();
-  if (state_ == State::Ready && b.expiry > 0 && AdService::now() >= expiresAt_) state_ = State::Empty;
+  if (state_ == State::Ready && expiresAt_ > 0 && AdService::now() >= expiresAt_) state_ = State::Empty;
 }
 
 AdUnit::State AdUnit::state() {
@@ -47,7 +46,7 @@ bool AdUnit::load(LoadDone done) {
     timer_ = 0;
     if (state_ != State::Loading) return;
     state_ = error.empty() ? State::Ready : State::Empty;
-    expiresAt_ = AdService::now() + expiry;
+    expiresAt_ = expiry > 0 ? AdService::now() + expiry : 0;
     if (done) done(error.empty(), error);
   });
   return true;
