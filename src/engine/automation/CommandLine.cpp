@@ -37,6 +37,33 @@ std::optional<CommandLine> CommandLine::parse(std::string_view line, std::string
         error = "a quoted word must be followed by a space, at column " + std::to_string(i + 1);
         return std::nullopt;
       }
+    } else if (line[i] == '[' || line[i] == '{') {
+      // A JSON array or object is one word, spaces and quoted texts inside it included.
+      size_t j = i;
+      int depth = 0;
+      bool inText = false;
+      for (; j < line.size(); ++j) {
+        const char ch = line[j];
+        if (inText) {
+          if (ch == '\\') ++j;
+          else if (ch == '"') inText = false;
+        } else if (ch == '"') {
+          inText = true;
+        } else if (ch == '[' || ch == '{') {
+          ++depth;
+        } else if ((ch == ']' || ch == '}') && --depth == 0) {
+          ++j;
+          break;
+        }
+      }
+      if (depth != 0 || inText) {
+        error = "unbalanced brackets or quotes from column " + std::to_string(i + 1);
+        return std::nullopt;
+      }
+      while (j < line.size() && !isSpace(line[j])) ++j;
+      w.raw = std::string(line.substr(i, j - i));
+      w.text = w.raw;
+      i = j;
     } else {
       size_t j = i;
       while (j < line.size() && !isSpace(line[j])) ++j;

@@ -6,7 +6,8 @@
 
 namespace pd {
 
-/// One word of a driver command: bare, or a JSON string in double quotes (for names with spaces).
+/// One word of a driver command: bare, a JSON string in double quotes (for names with spaces), or a JSON
+/// array or object (spaces inside it included).
 struct Word {
   std::string text;   ///< the word with quotes and escapes resolved
   std::string raw;    ///< the word as written

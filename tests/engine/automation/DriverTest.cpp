@@ -110,6 +110,8 @@ TEST_F(DriverTest, SetWritesFieldsAndRefusesBadValuesWithoutTouchingThem) {
   EXPECT_EQ(run("set Guard Probe label two words"), "ok");  // bare text runs to the end of the line
   EXPECT_EQ(run("set Guard Probe phase \"Running\""), "ok");
   EXPECT_EQ(run("set Guard Probe target null"), "ok");
+  EXPECT_EQ(run("set Guard Probe spawns [{\"who\": \"x = y\", \"delay\": 2}, {\"who\": \"z\"}]"), "ok");
+  EXPECT_EQ(run("expect field Guard Probe spawns = [{\"delay\": 2, \"who\": \"x = y\"}, {\"delay\": 0, \"who\": \"z\"}]"), "ok");
   EXPECT_EQ(run("expect field Guard Probe label = \"two words\""), "ok");
   EXPECT_EQ(run("expect field Guard Probe phase = \"Running\""), "ok");
   EXPECT_EQ(run("expect field Guard Probe target = null"), "ok");
@@ -118,7 +120,8 @@ TEST_F(DriverTest, SetWritesFieldsAndRefusesBadValuesWithoutTouchingThem) {
   EXPECT_THAT(run("set Guard Probe phase \"Dead\""), StartsWith("error: expected one of Waiting, Running, Completed"));
   EXPECT_THAT(run("set Guard Probe spawns [{\"who\": 1}]"), StartsWith("error: expected a string"));
   EXPECT_EQ(run("field Guard Probe count"), "ok 12");
-  EXPECT_EQ(run("field Guard Probe spawns"), "ok [{\"delay\":1.5,\"who\":\"a b\"}]");
+  EXPECT_EQ(run("field Guard Probe spawns"), "ok [{\"delay\":2,\"who\":\"x = y\"},{\"delay\":0,\"who\":\"z\"}]");
+  EXPECT_EQ(run("set Guard Probe spawns [{\"who\": \"a\"}"), "error: unbalanced brackets or quotes from column 24");
 }
 
 TEST_F(DriverTest, ClassWideFieldsUseADashForThePath) {
