@@ -58,8 +58,9 @@ void Impacts::strike(const RaycastHit& at, const KitHit& hit) {
 }
 
 int Impacts::alertAround(const glm::vec3& point, float radius) {
+  // Hit zones live on the character layer; scenery around an impact is never asked.
   std::unordered_set<HitReceiver*> told;
-  for (const Ref<Collider>& c : Physics::OverlapSphere(point, radius)) {
+  for (const Ref<Collider>& c : Physics::OverlapSphere(point, radius, 1u << KitLayers::kCharacter)) {
     Collider* col = c.get();
     if (!col) continue;
     auto* r = col->object().getComponentInParent<HitReceiver>();

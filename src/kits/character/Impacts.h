@@ -38,7 +38,8 @@ class Impacts {
   /// Serves a strike on a collider: kit damage components there, then (on the character layer) the hit
   /// receiver with the hit's damage and direction; pushes a simulated body.
   static void strike(const RaycastHit& at, const KitHit& hit);
-  /// Tells every hit receiver with a collider within `radius` of `point`, each once. Returns how many.
+  /// Tells every hit receiver with a character-layer collider within `radius` of `point`, each once.
+  /// Returns how many.
   static int alertAround(const glm::vec3& point, float radius);
   /// An impact on a surface: the alert around it and a pooled spark and bullet mark.
   static void impact(const RaycastHit& at, const glm::vec3& direction);
