@@ -1,0 +1,31 @@
+#include "game/combat/DragHandeler.h"
+
+#include "game/mission/GameplayController.h"
+#include "kits/character/KitSeams.h"
+#include "kits/controls/TouchPad.h"
+
+namespace pd {
+
+PD_REGISTER(DragHandeler) {
+  r.field("touchPad", &DragHandeler::touchPad)
+      .field("MouseLook", &DragHandeler::MouseLook)
+      .field("PointerPosition", &DragHandeler::PointerPosition);
+}
+
+void DragHandeler::onFrame() {
+  TouchPad* pad = touchPad.get();
+  if (!pad || !pad->isActiveAndEnabled()) return;
+  bool dragged = pad->isDragging();
+  if (dragged) {
+    if (!GameplayController::noAcess) GameplayController::touchPressed = true;
+    PointerPosition = {pad->Horizontal(), pad->Vertical()};
+  } else {
+    PointerPosition = {0, 0};
+  }
+  if (auto* look = dynamic_cast<KitLook*>(MouseLook.get())) {
+    look->allowAiming(dragged);
+    look->setPointer(PointerPosition);
+  }
+}
+
+}  // namespace pd

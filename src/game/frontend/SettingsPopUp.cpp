@@ -1,0 +1,57 @@
+#include "game/frontend/SettingsPopUp.h"
+
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "game/frontend/Constant.h"
+#include "game/frontend/SoundController.h"
+
+namespace pd {
+
+PD_REGISTER(SettingsPopUp) {
+  r.field("btnImgList", &SettingsPopUp::btnImgList)
+      .field("soundImg", &SettingsPopUp::soundImg)
+      .field("musicImg", &SettingsPopUp::musicImg)
+      .field("soundController", &SettingsPopUp::soundController)
+      .op("SoundBtnClick", &SettingsPopUp::SoundBtnClick)
+      .op("MusicBtnClick", &SettingsPopUp::MusicBtnClick)
+      .op("CloseBtnClick", &SettingsPopUp::CloseBtnClick)
+      .op("UI_Update", &SettingsPopUp::UI_Update);
+}
+
+void SettingsPopUp::onCreated() { soundController = SoundController::find(); }
+
+void SettingsPopUp::click() {
+  if (auto* s = soundController.get()) s->ButtonClickPlay();
+}
+
+void SettingsPopUp::SoundBtnClick() {
+  PrefsStore::instance().SetInt("IsSoundOn", Constant::IsSoundOn() ? 1 : 0);
+  click();
+  UI_Update();
+}
+
+void SettingsPopUp::MusicBtnClick() {
+  click();
+  auto* s = soundController.get();
+  if (Constant::IsMusicOn()) {
+    PrefsStore::instance().SetInt("IsMusicOn", 1);
+    if (s) s->StopMusicPlay();
+  } else {
+    PrefsStore::instance().SetInt("IsMusicOn", 0);
+    if (s) s->MenuMusicPlay();
+  }
+  UI_Update();
+}
+
+void SettingsPopUp::CloseBtnClick() {
+  click();
+  object().setActive(false);
+}
+
+void SettingsPopUp::UI_Update() {
+  auto icon = [this](size_t i) { return i < btnImgList.size() ? btnImgList[i] : std::string(); };
+  if (auto* img = soundImg.get()) img->sprite = icon(Constant::IsSoundOn() ? 0 : 1);
+  if (auto* img = musicImg.get()) img->sprite = icon(Constant::IsMusicOn() ? 2 : 3);
+}
+
+}  // namespace pd

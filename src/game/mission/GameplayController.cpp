@@ -1,0 +1,301 @@
+#include "game/mission/GameplayController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/os/OS.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/InputControl.h"
+#include "game/combat/TerroristAI.h"
+#include "game/core/WeaponEquipper.h"
+#include "game/frontend/SoundController.h"
+#include "game/mission/GameData.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/LevelObjective.h"
+#include "game/monetization/FbLogger.h"
+#include "game/monetization/Monotization.h"
+
+#include <string>
+
+namespace pd {
+
+PD_REGISTER(GameplayController) {
+  r.field("a", &GameplayController::a)
+      .field("soundController", &GameplayController::soundController)
+      .field("BulletHit", &GameplayController::BulletHit)
+      .field("BloodImg", &GameplayController::BloodImg)
+      .field("CashTExt", &GameplayController::CashTExt)
+      .field("Targets", &GameplayController::Targets)
+      .field("Alive", &GameplayController::Alive)
+      .field("Kills", &GameplayController::Kills)
+      .field("TotalKills", &GameplayController::TotalKills)
+      .field("enimiDeadReward", &GameplayController::enimiDeadReward)
+      .field("gamePlayReward", &GameplayController::gamePlayReward)
+      .field("Environments", &GameplayController::Environments)
+      .field("gameplayRewaded", &GameplayController::gameplayRewaded)
+      .field("TargetTxt", &GameplayController::TargetTxt)
+      .field("ScoreTxt", &GameplayController::ScoreTxt)
+      .field("PlayerHealthBar", &GameplayController::PlayerHealthBar)
+      .field("Player", &GameplayController::Player)
+      .field("_selectedLevel", &GameplayController::_selectedLevel)
+      .field("SelectedLevel", &GameplayController::SelectedLevel)
+      .field("Testing", &GameplayController::Testing)
+      .field("_tutorialPanel", &GameplayController::_tutorialPanel)
+      .field("isTutorial", &GameplayController::isTutorial)
+      .field("_levelObjectivePanel", &GameplayController::_levelObjectivePanel)
+      .field("_levelComplete", &GameplayController::_levelComplete)
+      .field("_levelFailed", &GameplayController::_levelFailed)
+      .field("_levelPaused", &GameplayController::_levelPaused)
+      .field("gamePaused", &GameplayController::gamePaused)
+      .field("AllLevels", &GameplayController::AllLevels)
+      .field("camStartPos", &GameplayController::camStartPos)
+      .field("lvlStartCam", &GameplayController::lvlStartCam)
+      .field("joyStick", &GameplayController::joyStick)
+      .field("ZoomBtn", &GameplayController::ZoomBtn)
+      .field("fireBtn", &GameplayController::fireBtn)
+      .field("jumpBtn", &GameplayController::jumpBtn)
+      .field("ChangeWeaponbtn", &GameplayController::ChangeWeaponbtn)
+      .field("granadeBtn", &GameplayController::granadeBtn)
+      .field("SwipeTouch", &GameplayController::SwipeTouch)
+      .field("PressFire", &GameplayController::PressFire)
+      .field("PressZoom", &GameplayController::PressZoom)
+      .field("ChangeWeapon", &GameplayController::ChangeWeapon)
+      .field("PressJump", &GameplayController::PressJump)
+      .field("PressGrenade", &GameplayController::PressGrenade)
+      .staticField("updateCall", &GameplayController::updateCall)
+      .staticField("deadCounter", &GameplayController::deadCounter)
+      .staticField("touchPressed", &GameplayController::touchPressed)
+      .staticField("noAcess", &GameplayController::noAcess)
+      .staticField("next", &GameplayController::next)
+      .op("StartGame", &GameplayController::StartGame)
+      .op("ShowLevelObjective", &GameplayController::ShowLevelObjective)
+      .op("ActivateLevel", &GameplayController::ActivateLevel)
+      .op("SetPlayerHealth", &GameplayController::SetPlayerHealth)
+      .op("Delay", &GameplayController::Delay)
+      .op("updateScoreTxt", &GameplayController::updateScoreTxt)
+      .op("LevelFailed", &GameplayController::LevelFailed)
+      .op("LevelCompleted", &GameplayController::LevelCompleted)
+      .op("GamePause", &GameplayController::GamePause)
+      .op("OnContinueePressed", &GameplayController::OnContinueePressed)
+      .op("OnReplayPressed", &GameplayController::OnReplayPressed)
+      .op("OnHomePressed", &GameplayController::OnHomePressed)
+      .op("ShowTutorial", &GameplayController::ShowTutorial)
+      .op("levelObjective_Off", &GameplayController::levelObjective_Off)
+      .op("tutorialStart", &GameplayController::tutorialStart)
+      .op("SwipeTouchPress", &GameplayController::SwipeTouchPress)
+      .op("PressFireBtn", &GameplayController::PressFireBtn)
+      .op("PressZoomBtn", &GameplayController::PressZoomBtn)
+      .op("ChangeWeaponButton", &GameplayController::ChangeWeaponButton)
+      .op("PressGeranadeBtn", &GameplayController::PressGeranadeBtn)
+      .op("PressJumpBtn", &GameplayController::PressJumpBtn);
+}
+
+namespace {
+void show(const Ref<SceneObject>& o, bool on) {
+  if (auto* p = o.get()) p->setActive(on);
+}
+void write(const Ref<Text>& t, const std::string& s) {
+  if (auto* p = t.get()) p->setText(s);
+}
+PrefsStore& prefs() { return PrefsStore::instance(); }
+}  // namespace
+
+int GameplayController::levelCount() {
+  GameData* data = GameData::Instance();
+  if (!data || data->Missions.empty()) return 0;
+  return int(data->getSelectedMission(0).Levels.size());
+}
+
+void GameplayController::onCreated() {
+  if (!prefs().HasKey("Tutorial")) prefs().SetString("Tutorial", "NotDone");
+  if (!Testing) SelectedLevel = prefs().GetInt("SelectedLevel");
+  int count = levelCount();
+  if (count > 0 && (SelectedLevel < 0 || SelectedLevel >= count)) {
+    // A stored number outside the catalogue (an edited or stale store) plays the first level.
+    log::warn("saved level {} is not in the catalogue of {} levels; playing level 0", SelectedLevel, count);
+    SelectedLevel = 0;
+  }
+  if (count > 0) _selectedLevel = GameData::Instance()->getSelectedLevel(0, SelectedLevel);
+  StartGame();
+}
+
+void GameplayController::StartGame() {
+  next = false;
+  ShowLevelObjective();
+  ActivateLevel(SelectedLevel);
+}
+
+void GameplayController::ShowLevelObjective() {
+  show(_levelObjectivePanel, true);
+  if (auto* panel = _levelObjectivePanel.get())
+    if (auto* objective = panel->getComponent<LevelObjective>())
+      objective->setObjectivePanel(_selectedLevel.getObjective(), std::to_string(_selectedLevel.getReward()),
+                                   SelectedLevel);
+}
+
+void GameplayController::ActivateLevel(int sLevel) {
+  for (int i = 0; i < int(AllLevels.size()); ++i) {
+    const LevelDesing& design = AllLevels[size_t(i)];
+    if (i != sLevel) {
+      show(design.LevelObj, false);
+      continue;
+    }
+    show(design.LevelObj, true);
+    bool sniper = levelCount() > 0 && GameData::Instance()->getSelectedLevel(0, SelectedLevel).isSniperLevel;
+    if (auto* bridge = Engine::current().world().findComponent<InputControl>(true)) bridge->enableJoystick(!sniper);
+    if (sniper)
+      if (auto* weapons = Engine::current().world().findComponent<WeaponEquipper>(true))
+        weapons->setWeapon(7, design.SniperBullets);
+    if (auto* player = Player.get(); player && design.PlayerStartPose) {
+      player->setPosition(design.PlayerStartPose->position());
+      player->setRotation(design.PlayerStartPose->rotation());
+    }
+  }
+}
+
+void GameplayController::onStart() {
+  Monotization::HideBannerAd();
+  Targets = int(Engine::current().world().findAllWithTag("terrorist").size());
+  write(Alive, std::to_string(Targets));
+  Monotization::LoadAds();
+  if (auto* gm = GameManager::instance()) gm->setCurrentLevel(_selectedLevel);
+  soundController = SoundController::find();
+  if (auto* s = soundController.get()) s->InGamePlay();
+  updateCall = true;
+  deadCounter = Targets;
+  tutorialStart();
+}
+
+void GameplayController::onFrame() {
+  if (SelectedLevel == 0 && touchPressed) {
+    SwipeTouchPress();
+    touchPressed = false;
+    noAcess = true;
+  }
+  if (updateCall) {
+    if (TerroristAI::giveReward) {
+      gameplayRewaded += 100;
+      write(gamePlayReward, std::to_string(gameplayRewaded));
+      TerroristAI::giveReward = false;
+    }
+    write(Alive, std::to_string(deadCounter));
+    write(Kills, std::to_string(TerroristAI::Mykills));
+    write(CashTExt, std::to_string(_selectedLevel.getReward()));
+    updateCall = false;
+    log::debug("update call");
+  }
+}
+
+void GameplayController::SetPlayerHealth(float h) {
+  float fraction = h / 100.0f;
+  log::debug("{}Remaining Health", fraction);
+  if (auto* hit = BulletHit.get()) hit->Play();
+  show(BloodImg, true);
+  invoke("Delay", 0.5f);
+  if (auto* bar = PlayerHealthBar.get()) bar->setFillAmount(fraction);
+  if (double(fraction) <= 0.009) {
+    log::debug("LevelFailed");
+    LevelFailed();
+  }
+}
+
+void GameplayController::Delay() {
+  if (auto* hit = BulletHit.get()) hit->Stop();
+  show(BloodImg, false);
+}
+
+void GameplayController::updateTargetTxt(int t, int totalTarget) {
+  (void)totalTarget;
+  write(TargetTxt, std::to_string(t));
+}
+
+void GameplayController::updateScoreTxt(int score) { write(ScoreTxt, std::to_string(score)); }
+
+void GameplayController::LevelFailed() {
+  GameManager* gm = GameManager::instance();
+  // A win already earned stands (the player fell after the last needed kill), and a level ends only once.
+  if (resultShown_ || (gm && gm->gameState == GameState::Completed)) return;
+  resultShown_ = true;
+  if (gm) {
+    gm->gameState = GameState::Failed;
+    gm->resultReported = true;
+  }
+  OS::Vibrate();
+  show(_levelFailed, true);
+  if (auto* s = soundController.get()) s->GameOverSound();
+}
+
+void GameplayController::LevelCompleted() {
+  if (resultShown_) return;
+  resultShown_ = true;
+  if (auto* gm = GameManager::instance()) gm->resultReported = true;
+  PrefsStore& p = prefs();
+  FbLogger::Instance().logEvent("Level completed No" + std::to_string(p.GetInt("SelectedLevel") + 1));
+  if (auto* s = soundController.get()) s->StopMusicPlay();
+  OS::Vibrate();
+  log::debug("LevelCompelte");
+  if (p.GetInt("TotalLevels") - p.GetInt("SelectedLevel") == 1) {
+    p.SetInt("TotalLevels", p.GetInt("TotalLevels") + 1);
+    p.SetInt("unLockLevels", p.GetInt("TotalLevels") + 1);
+    int count = levelCount();
+    if (p.GetInt("TotalLevels") >= count) p.SetInt("TotalLevels", count);
+  }
+  p.SetInt("TotalCash", p.GetInt("TotalCash") + _selectedLevel.getReward());
+  show(_levelComplete, true);
+  Monotization::ShowBannerAd();
+  next = true;
+  if (auto* s = soundController.get()) s->GameComplete();
+  write(TotalKills, std::to_string(TerroristAI::Mykills));
+  if (p.GetInt("unLockLevels") > 26) {
+    p.SetInt("TotalLevels", 25);
+    p.SetInt("unLockLevels", 26);
+  }
+}
+
+void GameplayController::GamePause() {
+  OS::Vibrate();
+  gamePaused = !gamePaused;
+  if (gamePaused) {
+    show(_levelPaused, true);
+    Monotization::ShowBannerAd();
+    if (a) {
+      FbLogger::Instance().logEvent("SA Pause");
+      Monotization::ShowAds();
+      a = false;
+    }
+    Time::setTimeScale(0);
+  } else {
+    show(_levelPaused, false);
+    Monotization::HideBannerAd();
+    Monotization::LoadAds();
+    a = true;
+    Time::setTimeScale(1);
+    // Resuming returns to play only from the pause; a level already won or lost keeps its result.
+    if (auto* gm = GameManager::instance(); gm && gm->gameState == GameState::Paused) gm->gameState = GameState::Gameplay;
+  }
+}
+
+void GameplayController::OnContinueePressed() {
+  int level = prefs().GetInt("SelectedLevel") + 1;
+  if (level >= prefs().GetInt("TotalLevels")) level = 0;
+  prefs().SetInt("SelectedLevel", level);
+  next = true;
+  leaveLevel(1);
+}
+
+void GameplayController::OnReplayPressed() { leaveLevel(3); }
+
+void GameplayController::OnHomePressed() { leaveLevel(1); }
+
+void GameplayController::leaveLevel(int buildIndex) {
+  // Leaving from the pause panel or during the final slow motion must not carry a stopped clock along.
+  Time::setTimeScale(1);
+  Engine::current().scenes().load(buildIndex);
+}
+
+void GameplayController::ShowTutorial() { show(_tutorialPanel, true); }
+
+}  // namespace pd

@@ -1,0 +1,65 @@
+// The control tutorial of the first level: every control but the one being taught is hidden, a prompt
+// points at it, and using it reveals the next one. Each step runs once per installation.
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/mission/GameplayController.h"
+
+namespace pd {
+
+namespace {
+void show(const Ref<SceneObject>& o, bool on) {
+  if (auto* p = o.get()) p->setActive(on);
+}
+}  // namespace
+
+void GameplayController::tutorialStart() {
+  PrefsStore& p = PrefsStore::instance();
+  if (SelectedLevel != 0 || p.GetInt("TutorialStart") != 0) return;
+  p.SetInt("TutorialStart", 1);
+  show(SwipeTouch, true);
+  for (auto* control : {&joyStick, &ZoomBtn, &fireBtn, &jumpBtn, &ChangeWeaponbtn}) show(*control, false);
+  startRoutine(grenadeDisable());
+}
+
+Routine GameplayController::grenadeDisable() {
+  co_await seconds(3);
+  show(granadeBtn, false);
+}
+
+void GameplayController::tutorialStep(const char* key, Routine (GameplayController::*routine)()) {
+  PrefsStore& p = PrefsStore::instance();
+  if (SelectedLevel != 0 || p.GetInt(key) != 0) return;
+  p.SetInt(key, 1);
+  startRoutine((this->*routine)());
+}
+
+Routine GameplayController::stepRoutine(Ref<SceneObject> prompt, Ref<SceneObject> nextPrompt,
+                                        Ref<SceneObject> nextControl) {
+  co_await seconds(1.5);
+  show(prompt, false);
+  co_await seconds(1.5);
+  show(nextPrompt, true);
+  show(nextControl, true);
+}
+
+void GameplayController::SwipeTouchPress() { tutorialStep("SwipeTouch", &GameplayController::WaitSwipeTouchPress); }
+void GameplayController::PressFireBtn() { tutorialStep("PressFire", &GameplayController::WaitPressFireBtn); }
+void GameplayController::PressZoomBtn() { tutorialStep("PressZoom", &GameplayController::WaitPressZoomBtn); }
+void GameplayController::ChangeWeaponButton() {
+  tutorialStep("ChangeWeapon", &GameplayController::WaitChangeWeaponButton);
+}
+void GameplayController::PressGeranadeBtn() {
+  tutorialStep("PressGrenade", &GameplayController::WaitPressGeranadeBtn);
+}
+void GameplayController::PressJumpBtn() { tutorialStep("PressJump", &GameplayController::WaitPressJumpBtn); }
+
+Routine GameplayController::WaitSwipeTouchPress() { return stepRoutine(SwipeTouch, PressFire, fireBtn); }
+Routine GameplayController::WaitPressFireBtn() { return stepRoutine(PressFire, PressZoom, ZoomBtn); }
+Routine GameplayController::WaitPressZoomBtn() { return stepRoutine(PressZoom, ChangeWeapon, ChangeWeaponbtn); }
+Routine GameplayController::WaitChangeWeaponButton() {
+  return stepRoutine(ChangeWeapon, PressGrenade, granadeBtn);
+}
+Routine GameplayController::WaitPressGeranadeBtn() { return stepRoutine(PressGrenade, PressJump, jumpBtn); }
+Routine GameplayController::WaitPressJumpBtn() { return stepRoutine(PressJump, {}, joyStick); }
+
+}  // namespace pd

@@ -1,0 +1,44 @@
+#include "game/mission/LevelPause.h"
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/mission/GameManager.h"
+#include "kits/character/KitSeams.h"
+
+#include <spdlog/fmt/fmt.h>
+
+namespace pd {
+
+PD_REGISTER(LevelPause) {
+  r.field("mouseLook", &LevelPause::mouseLook)
+      .field("SenSlider", &LevelPause::SenSlider)
+      .field("senTxt", &LevelPause::senTxt)
+      .field("currentSen", &LevelPause::currentSen)
+      .op("updateSliderValue", &LevelPause::updateSliderValue);
+}
+
+namespace {
+std::string oneDecimal(float v) { return fmt::format("{:.1f}", v); }
+}  // namespace
+
+void LevelPause::onEnabled() {
+  mouseLook = Ref<Object>(dynamic_cast<Object*>(Engine::current().world().findComponent<KitLook>(true)));
+  PrefsStore& p = PrefsStore::instance();
+  if (!p.HasKey("SensAim")) p.SetFloat("SensAim", 3.0f);
+  currentSen = p.GetFloat("SensAim");
+  if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
+  // Pausing a level that is already won or lost must not take its result away.
+  if (auto* gm = GameManager::instance(); gm && gm->gameState == GameState::Gameplay) gm->gameState = GameState::Paused;
+}
+
+void LevelPause::updateSliderValue(float value) {
+  PrefsStore& p = PrefsStore::instance();
+  p.SetFloat("SensAim", value);
+  currentSen = p.GetFloat("SensAim");
+  if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
+  if (auto* look = dynamic_cast<KitLook*>(mouseLook.get())) look->setSensitivity(currentSen);
+}
+
+}  // namespace pd
