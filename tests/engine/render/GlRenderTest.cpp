@@ -37,7 +37,7 @@ struct QuietDriver {
 
 class GlRender : public ::testing::Test {
  protected:
-  QuietDriver quiet_;
+  [[maybe_unused]] QuietDriver quiet_;
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
@@ -127,7 +127,7 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
 }
 
 TEST(GlRenderSystem, DrawsTheSceneThroughTheLiveCameraAndWritesScreenshots) {
-  QuietDriver quiet;
+  [[maybe_unused]] QuietDriver quiet;
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Engine engine;
   std::string error;
