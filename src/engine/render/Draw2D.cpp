@@ -130,22 +130,26 @@ void Draw2D::radial(const Rect2D& r, const glm::vec4& color, const ImageFill& fi
 glm::vec2 Draw2D::text(const Rect2D& box, std::string_view utf8, const TextStyle& style) {
   if (!font_ || utf8.empty()) return {0.0f, 0.0f};
   Font& font = *font_;
-  float px = float(Font::pixelSize(style.size));
-  auto lines = font.wrap(utf8, px, style.wrapWidth);
+  // Layout runs in device pixels (canvas times pixelScale) so glyphs are rasterised at the size they are
+  // shown and snap to whole device pixels; positions go back to canvas units at the end.
+  const float s = pixelScale_;
+  float px = float(Font::pixelSize(style.size * s));
+  auto lines = font.wrap(utf8, px, style.wrapWidth * s);
   float lineH = font.lineHeight(px);
   float blockH = float(lines.size()) * lineH;
   float widest = 0.0f;
   for (const TextLine& l : lines) widest = std::max(widest, l.width);
-  if (style.color.a <= 0.0f) return {widest, blockH};
+  if (style.color.a <= 0.0f) return {widest / s, blockH / s};
 
-  float top = style.valign == VAlign::Top ? box.y
-            : style.valign == VAlign::Middle ? box.y + 0.5f * (box.h - blockH)
-            : box.y + box.h - blockH;
+  const Rect2D b{box.x * s, box.y * s, box.w * s, box.h * s};
+  float top = style.valign == VAlign::Top ? b.y
+            : style.valign == VAlign::Middle ? b.y + 0.5f * (b.h - blockH)
+            : b.y + b.h - blockH;
   for (size_t li = 0; li < lines.size(); ++li) {
     const TextLine& line = lines[li];
-    float x = style.align == HAlign::Left ? box.x
-            : style.align == HAlign::Center ? box.x + 0.5f * (box.w - line.width)
-            : box.x + box.w - line.width;
+    float x = style.align == HAlign::Left ? b.x
+            : style.align == HAlign::Center ? b.x + 0.5f * (b.w - line.width)
+            : b.x + b.w - line.width;
     float baseline = std::round(top + float(li) * lineH + font.ascent(px));
     x = std::round(x);
     char32_t prev = 0;
@@ -157,13 +161,13 @@ glm::vec2 Draw2D::text(const Rect2D& box, std::string_view utf8, const TextStyle
       if (g.page >= 0) {
         beginBatch(font.pages()[size_t(g.page)]);
         glm::vec2 p0{std::round(x + kern) + g.offset.x, baseline + g.offset.y};
-        quad(p0, p0 + g.size, g.uv0, g.uv1, style.color);
+        quad(p0 / s, (p0 + g.size) / s, g.uv0, g.uv1, style.color);
       }
       x += adv;
       prev = cp;
     }
   }
-  return {widest, blockH};
+  return {widest / s, blockH / s};
 }
 
 }  // namespace pd

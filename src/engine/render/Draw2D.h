@@ -75,6 +75,11 @@ class Draw2D {
   /// The font used by text(); may be empty.
   const std::shared_ptr<Font>& font() const { return font_; }
 
+  /// Device pixels per canvas pixel, so text is rasterised sharp on high-DPI screens (set by the renderer).
+  void setPixelScale(float scale) { pixelScale_ = scale > 0.0f && scale < 16.0f ? scale : 1.0f; }
+  /// Device pixels per canvas pixel.
+  float pixelScale() const { return pixelScale_; }
+
   /// Empties the list for the next frame.
   void clear();
 
@@ -109,6 +114,7 @@ class Draw2D {
   std::vector<uint32_t> indices_;
   std::vector<Batch2D> batches_;
   std::vector<Rect2D> clips_;
+  float pixelScale_ = 1.0f;
 };
 
 }  // namespace pd

@@ -129,6 +129,8 @@ void RenderSystem::render() {
   glm::vec2 canvas = canvasSize();
   renderer2d_.render(overlay_, canvas.x, canvas.y, size.x, size.y, renderer3d_.textures());
   overlay_.clear();
+  // The next frame's text is laid out for the screen's density (the window may have moved or been resized).
+  if (canvas.y > 0) overlay_.setPixelScale(float(size.y) / canvas.y);
   ++framesDrawn_;
 
   if (screenshotFrames_ > 0 && --screenshotFrames_ == 0) {

@@ -151,6 +151,26 @@ TEST(Draw2D, TextFollowsAlignmentInsideItsBox) {
   EXPECT_EQ(d.batches()[0].texture, font->pages()[0]);
 }
 
+TEST(Draw2D, TextOnHighDensityScreensIsRasterisedLargerButLaidOutTheSame) {
+  auto font = Font::loadDefault();
+  ASSERT_TRUE(font);
+  Draw2D normal(font), dense(font);
+  dense.setPixelScale(2.0f);
+  TextStyle style;
+  style.size = 14;
+  style.wrapWidth = 90;
+  const char* text = "Level Complete, well done";
+  glm::vec2 a = normal.text({10, 10, 200, 100}, text, style);
+  glm::vec2 b = dense.text({10, 10, 200, 100}, text, style);
+  EXPECT_NEAR(a.x, b.x, 3.0f);  // the same layout in canvas units, give or take rounding and hinting
+  EXPECT_NEAR(a.y, b.y, 1.0f);
+  // Its glyphs come from the 28 px rasterisation: each quad's uv span covers twice the canvas size in texels.
+  const Vertex2D& v0 = dense.vertices()[0];
+  const Vertex2D& v2 = dense.vertices()[2];
+  float texels = (v2.uv.y - v0.uv.y) * float(font->pages()[0]->height());
+  EXPECT_NEAR(texels, 2.0f * (v2.pos.y - v0.pos.y), 0.01f);
+}
+
 TEST(Draw2D, TextWithoutAFontDrawsNothing) {
   Draw2D d;
   EXPECT_EQ(d.text({0, 0, 100, 100}, "hi", {}), glm::vec2(0));
