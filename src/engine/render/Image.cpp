@@ -8,6 +8,7 @@
 
 #define STBI_MAX_DIMENSIONS 4096
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -48,7 +49,18 @@ uint8_t* Image::editAt(int x, int y) {
 
 std::shared_ptr<Image> Image::decodePng(std::span<const uint8_t> bytes) {
   static constexpr uint8_t kMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 8 || bytes.size() > kMaxPngBytes || std::memcmp(bytes.data(), kMagic, 8) != 0) return nullptr;
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return nullptr;
+  return decodeChecked(bytes);
+}
+
+std::shared_ptr<Image> Image::decode(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), kJpeg, 3) == 0) return decodeChecked(bytes);
+  return decodePng(bytes);
+}
+
+std::shared_ptr<Image> Image::decodeChecked(std::span<const uint8_t> bytes) {
+  if (bytes.size() > kMaxPngBytes) return nullptr;
   int w = 0, h = 0, n = 0;
   // Read the header first so an absurd size is refused before any pixel memory is reserved.
   if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n)) return nullptr;

@@ -37,10 +37,14 @@ class Image {
   static std::shared_ptr<Image> loadPng(const std::string& path);
   /// Decodes PNG bytes (at most 4096 x 4096) into RGBA; empty on any failure.
   static std::shared_ptr<Image> decodePng(std::span<const uint8_t> bytes);
+  /// Decodes PNG or JPEG bytes (told apart by their magic bytes; at most 4096 x 4096) into RGBA, for images
+  /// from outside such as downloads; empty on any failure.
+  static std::shared_ptr<Image> decode(std::span<const uint8_t> bytes);
   /// Writes RGBA rows to a PNG file; false when the file cannot be written.
   static bool writePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba);
 
  private:
+  static std::shared_ptr<Image> decodeChecked(std::span<const uint8_t> bytes);
   int width_, height_, channels_;
   uint64_t id_;
   uint32_t version_ = 1;

@@ -24,7 +24,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   [[maybe_unused]] DriverAllocations quiet;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("video: ") + SDL_GetError();
-    return nullptr;
+    if (!options.allowOffscreen) return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error += std::string("; offscreen: ") + SDL_GetError();
+      return nullptr;
+    }
   }
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -16,6 +16,8 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool hidden = false;  ///< for captures and benchmarks that need no visible window
+  /// Without a display, fall back to SDL's offscreen driver (EGL), so captures work on machines with no X.
+  bool allowOffscreen = false;
 };
 
 /// The SDL window with its GL context: OpenGL 3.3 core where the driver has it, else OpenGL ES 3.0.
