@@ -255,7 +255,6 @@ struct Setup {
 };
 
 Setup open() {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Setup s;
   Engine::Options options;
   options.headless = false;
@@ -264,6 +263,7 @@ Setup open() {
   opt.vsync = false;
   opt.hidden = true;
   opt.resizable = false;
+  opt.allowOffscreen = true;
   auto window = Window::open(opt, s.error);
   if (!window) return s;
   s.rs = &RenderSystem::install(*s.engine, std::move(window), &s.error);

@@ -1,5 +1,5 @@
 // Renders real frames through the GL back end (Mesa's software renderer in CI) and checks pixels.
-// Without a display the offscreen video driver is tried; where no GL context can be made the tests skip.
+// Without a display SDL's offscreen driver (EGL) is used; where no GL context can be made the tests skip.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,9 +39,9 @@ class GlRender : public ::testing::Test {
  protected:
   [[maybe_unused]] QuietDriver quiet_;
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     WindowOptions opt;
+    opt.allowOffscreen = true;
     opt.width = kW;
     opt.height = kH;
     opt.hidden = true;
@@ -128,10 +128,10 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
 
 TEST(GlRenderSystem, DrawsTheSceneThroughTheLiveCameraAndWritesScreenshots) {
   [[maybe_unused]] QuietDriver quiet;
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Engine engine;
   std::string error;
   WindowOptions opt;
+  opt.allowOffscreen = true;
   opt.width = kW;
   opt.height = kH;
   opt.hidden = true;
