@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Registry.h"
 
+#include <string>
+
 namespace pd {
 
 /// The component on the persistent "AdNetworks" object: drives the simulated networks every frame, holds
@@ -12,6 +14,9 @@ class AdKitHost : public Component {
   bool closeAd();
   /// Whether a full-screen ad covers the game.
   bool showingAd() const;
+  /// Changes one network behaviour for this run, as "audience.interstitial.fill=0" (a QA and debug control);
+  /// false when the key or value is refused.
+  bool configure(const std::string& assignment);
 
   void onFrame() override;
 };

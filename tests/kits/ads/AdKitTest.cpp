@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "kits/ads/AdKitHost.h"
 #include "kits/ads/AdService.h"
 #include "kits/ads/AdUnit.h"
 #include "kits/ads/AudienceNetwork.h"
@@ -76,7 +77,10 @@ TEST_F(AdKitTest, LoadsFillOrFailWithTheNetworksCodesAndRepeatUnderTheSameSeed) 
   engine.random().reseed(1);
   EXPECT_EQ(tenLoads(unit, engine), first);
 
-  useSettings({"ads.networks.chartboost.interstitial.fill=0"});
+  // The QA control on the "AdNetworks" object changes a behaviour for the rest of the run.
+  auto& host = *engine.world().findPath("/AdNetworks")->getComponent<AdKitHost>();
+  EXPECT_FALSE(host.configure("chartboost.interstitial.fillRate=0"));
+  ASSERT_TRUE(host.configure("chartboost.interstitial.fill=0"));
   EXPECT_THAT(tenLoads(unit, engine), ::testing::Each("NoAdFound"));
 }
 
