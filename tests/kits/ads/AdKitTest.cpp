@@ -81,6 +81,7 @@ TEST_F(AdKitTest, LoadsFillOrFailWithTheNetworksCodesAndRepeatUnderTheSameSeed) 
   auto& host = *engine.world().findPath("/AdNetworks")->getComponent<AdKitHost>();
   EXPECT_FALSE(host.configure("chartboost.interstitial.fillRate=0"));
   ASSERT_TRUE(host.configure("chartboost.interstitial.fill=0"));
+  ASSERT_TRUE(host.configure("chartboost.interstitial.failRate=0"));
   EXPECT_THAT(tenLoads(unit, engine), ::testing::Each("NoAdFound"));
 }
 
