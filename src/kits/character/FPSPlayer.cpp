@@ -103,6 +103,16 @@ void FPSPlayer::onStart() {
   if (SceneObject* e = eye()) e->setLocalPosition({0, eyeHeight_, 0});
 }
 
+void FPSPlayer::onEnabled() {
+  if (body_) body_->setEnabled(true);
+}
+
+void FPSPlayer::ignoreCollisionWith(Collider& other, bool ignore) {
+  if (Collider* mine = bodyCollider()) Physics::IgnoreCollision(*mine, other, ignore);
+  PhysicsSystem* physics = PhysicsSystem::current();
+  if (physics && body_ && other.inWorld()) physics->world().ignoreCollision(body_->collider(), other.id(), ignore);
+}
+
 void FPSPlayer::onDisabled() {
   endBulletTime();
   if (body_) body_->setEnabled(false);
@@ -116,7 +126,6 @@ void FPSPlayer::onDestroyed() {
 void FPSPlayer::onFrame() {
   const float dt = Time::deltaTime();
   const InputRecord& in = input();
-  if (body_) body_->setEnabled(true);
   updateBulletTime(in);
   flash_ = std::max(0.0f, flash_ - Time::unscaledDeltaTime() * 1.5f);
   if (dt <= 0) return;

@@ -72,6 +72,8 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
   SceneObject* eye() const;
   /// The player's body collider (what others' rays hit), or nullptr.
   Collider* bodyCollider() const;
+  /// Stops the player's body and `other` from touching (a pickup lying where the player walks).
+  void ignoreCollisionWith(Collider& other, bool ignore = true);
   /// The time scale bullet time uses.
   float slowScale() const;
   /// Distance from the feet to the eye now.
@@ -80,6 +82,7 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
   FPSPlayer();
   ~FPSPlayer() override;
   void onStart() override;
+  void onEnabled() override;
   void onFrame() override;
   void onDisabled() override;
   void onDestroyed() override;

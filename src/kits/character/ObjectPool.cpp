@@ -1,6 +1,7 @@
 #include "kits/character/ObjectPool.h"
 
 #include "engine/core/World.h"
+#include "kits/character/PooledEffect.h"
 
 namespace pd {
 
@@ -53,6 +54,16 @@ SceneObject* ObjectPool::spawn(const SceneObject& prefab, const glm::vec3& posit
   if (parent) o->setParent(parent, true);
   o->setActive(true);
   return o;
+}
+
+int ObjectPool::reclaimFrom(SceneObject& holder) {
+  int n = 0;
+  for (PooledEffect* e : holder.getComponentsInChildren<PooledEffect>(true))
+    if (e->decal && &e->object() != &holder) {
+      release(e->object());
+      ++n;
+    }
+  return n;
 }
 
 void ObjectPool::release(SceneObject& pooled) {

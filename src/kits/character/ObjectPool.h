@@ -23,6 +23,9 @@ class ObjectPool : public Component {
                      SceneObject* parent = nullptr);
   /// Puts a pooled object back under the root, hidden.
   void release(SceneObject& pooled);
+  /// Takes back every bullet mark stuck anywhere under `holder` (hidden ones too), before it goes away.
+  /// Returns how many.
+  int reclaimFrom(SceneObject& holder);
 
   void onCreated() override;
   void onDestroyed() override;

@@ -5,6 +5,8 @@
 #include "kits/character/Grenade.h"
 #include "kits/character/Impacts.h"
 #include "kits/character/Mine.h"
+#include "kits/character/ObjectPool.h"
+#include "kits/character/PooledEffect.h"
 
 namespace pd::test {
 namespace {
@@ -67,6 +69,35 @@ TEST_F(CombatTest, AnImpactAlertsReceiversWithinTenOfItAndNoneBeyond) {
   EXPECT_EQ(near.alerts, 1);
   EXPECT_EQ(far.alerts, 0);
   EXPECT_TRUE(near.hits.empty());
+}
+
+TEST_F(CombatTest, ImpactsTakeSparksAndMarksFromThePoolAndReuseThem) {
+  armed(10);
+  SceneObject& wall = box("Wall", {0, 2, 15}, {30, 4, 1});
+  SceneObject& templates = world().create("Templates");
+  templates.setActive(false);
+  SceneObject& spark = world().create("Spark", &templates);
+  spark.addComponent<PooledEffect>().lifetime = 0.1f;
+  SceneObject& mark = world().create("Mark", &templates);
+  mark.addComponent<PooledEffect>().decal = true;
+  mark.getComponent<PooledEffect>()->lifetime = 30;
+  auto& pool = world().create("Pool").addComponent<ObjectPool>();
+  pool.impactTemplate = Ref<SceneObject>(&spark);
+  pool.markTemplate = Ref<SceneObject>(&mark);
+  pool.perTemplate = 4;
+
+  input->record.fireHold = true;
+  engine.advanceGameTime(1.2);  // about ten rounds
+  input->record.fireHold = false;
+  EXPECT_LE(weapons->current()->bulletsLeft, 21);
+  // Four sparks under the pool's root, four marks stuck to the wall: the oldest were reused.
+  EXPECT_EQ(pool.root().childCount(), 4u);
+  EXPECT_EQ(wall.childCount(), 4u);
+  engine.advanceGameTime(0.3);
+  for (auto* s : pool.root().children()) EXPECT_FALSE(s->activeSelf());  // sparks done and back
+  EXPECT_EQ(pool.reclaimFrom(wall), 4);
+  EXPECT_EQ(wall.childCount(), 0u);
+  EXPECT_EQ(pool.root().childCount(), 8u);
 }
 
 class BlastTest : public CombatTest {};
@@ -134,6 +165,26 @@ TEST_F(BlastTest, AMineHitsEverythingWithinOneAndAHalfRadiiWithItsFixedDamage) {
   EXPECT_EQ(beyond.alerts, 1);
   frames(1);
   EXPECT_EQ(world().findPath("/Mine"), nullptr);
+}
+
+TEST_F(BlastTest, ThePlayerSteppingOnAMineSetsItOffAndIsHurt) {
+  floor();
+  makePlayer();
+  SceneObject& m = world().create("Mine");
+  m.setPosition({0, 0, 4});
+  auto& trigger = m.addComponent<Collider>();
+  trigger.shape = ShapeKind::Sphere;
+  trigger.radius = 0.6f;
+  trigger.isTrigger = true;
+  trigger.rebuild();
+  auto& mine = m.addComponent<Mine>();
+  mine.damage = 40;
+  mine.explosionSound.clear();
+  frames(2);
+  input->record.moveY = 1;
+  engine.advanceGameTime(2);
+  EXPECT_EQ(world().findPath("/Mine"), nullptr);
+  EXPECT_FLOAT_EQ(player->hitPoints(), 60);
 }
 
 TEST_F(BlastTest, ShotBarrelsGoOffAndSetEachOtherOff) {
