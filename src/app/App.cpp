@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autoplay.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Driver.h"
 #include "engine/automation/DriverSession.h"
@@ -93,6 +94,7 @@ int App::startUp() {
   engine.addSystem(std::make_unique<NavSystem>(nav));
   AudioSystem::install(engine, Settings::instance().getFloat("audio.volume", 1.0f));
   if (options_.headless) {
+    StopSignals::install(engine);
     RenderSystem::install(engine, nullptr);
   } else {
     if (int status = openWindow(); status != 0) return status;
