@@ -63,6 +63,10 @@ TEST_F(BannerTest, HidingWhileLoadingDoesNothingAndTheBannerStillComes) {
   engine.frame();
   EXPECT_FALSE(stripShown());
   EXPECT_EQ(bannerObjects(), 0);
+  // The first scene's template went along with its controller, so a banner can still be made.
+  Monotization::ShowBannerAd();
+  real(1);
+  EXPECT_TRUE(stripShown());
 }
 
 TEST_F(BannerTest, AFailedLoadSticksThroughShowAndHide) {

@@ -28,6 +28,8 @@ void BannerController::onCreated() {
   if (!g_instance) showingbanner = false;  // a new run: no banner of an earlier one is up
   g_instance = this;
   if (object().parent()) object().setParent(nullptr);
+  // The template lives in the scene that brought this controller; kept under it, it outlasts that scene.
+  if (SceneObject* t = Banner.get(); t && t != &object() && !t->isChildOf(&object())) t->setParent(&object());
   object().world().markPersistent(object());
 }
 
