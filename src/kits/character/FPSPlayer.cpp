@@ -30,6 +30,7 @@ PD_REGISTER(FPSPlayer) {
       .field("capsuleRadius", &FPSPlayer::capsuleRadius)
       .field("eyeBelowTop", &FPSPlayer::eyeBelowTop)
       .field("bulletTimeScale", &FPSPlayer::bulletTimeScale)
+      .field("killHeight", &FPSPlayer::killHeight)
       .field("respawnDelay", &FPSPlayer::respawnDelay)
       .field("restarting", &FPSPlayer::restartingFlag)
       .field("painSound", &FPSPlayer::painSound)
@@ -130,6 +131,8 @@ void FPSPlayer::onFrame() {
   flash_ = std::max(0.0f, flash_ - Time::unscaledDeltaTime() * 1.5f);
   if (dt <= 0) return;
   move(dead_ || restartingFlag ? emptyRecord() : in, dt);
+  // Out of the level (through a gap in its floor): nothing down there to stand on.
+  if (!dead_ && object().position().y < killHeight) Damage(health, {}, false);
 
   // The eye follows crouching smoothly, and sinks to the floor on death.
   const float eyeTarget = dead_ ? 0.35f : height_ - eyeBelowTop;

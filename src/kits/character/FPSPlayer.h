@@ -31,6 +31,7 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
   float capsuleRadius = 0.35f;
   float eyeBelowTop = 0.12f;      ///< the camera sits this far under the top of the capsule
   float bulletTimeScale = 0;      ///< game time scale during bullet time; 0 reads settings (0.25 unless set)
+  float killHeight = -60;         ///< falling below this height kills the player
   float respawnDelay = 0;         ///< seconds after death before it restarts by itself; 0 waits for the game
   bool restartingFlag = false;    ///< set while the player is being reset
   std::string painSound = "hit";

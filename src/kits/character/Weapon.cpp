@@ -3,7 +3,9 @@
 #include "kits/character/KitSound.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "kits/character/FPSPlayer.h"
 #include "kits/character/Grenade.h"
 #include "kits/character/Impacts.h"
 
@@ -99,6 +101,9 @@ void Weapon::throwProjectile(const glm::vec3& origin, const glm::vec3& aim, Scen
   const glm::vec3 dir = glm::normalize(aim + glm::vec3(0, 0.15f, 0));
   SceneObject& p = world.instantiate(*proto, nullptr, origin + dir * 0.6f, glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
   if (auto* g = p.getComponent<Grenade>()) g->thrower = Ref<SceneObject>(&shooter);
+  // Never bounced back off the thrower's own body.
+  if (auto* thrower = shooter.getComponent<FPSPlayer>())
+    for (auto* c : p.getComponentsInChildren<Collider>()) thrower->ignoreCollisionWith(*c);
   if (auto* body = p.getComponent<Rigidbody>()) body->setVelocity(dir * throwSpeed);
   KitSound::PlayAt(fireSound, origin);
 }
