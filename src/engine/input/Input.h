@@ -13,7 +13,7 @@ namespace pd {
 /// The game's view of the player's hands: touches, screen size, keyboard, mouse, one gamepad and window focus.
 /// Devices (the SDL pump, the driver, tests) queue events at any point; beginFrame() applies them, so every
 /// component reads the same state during a frame. A press and release that arrive within one frame are
-/// spread over two frames, so no tap or key stroke is ever lost.
+/// spread over two frames, so no tap or key stroke is ever lost. Frame thread only.
 class Input {
  public:
   /// The finger id the mouse uses when it acts as a touch.
