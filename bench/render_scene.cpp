@@ -18,6 +18,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HorseModel.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
@@ -324,6 +325,11 @@ void lineUp(Engine& engine) {
     hm.state = gaits[i];
     hm.time = 0.3f;
     hm.color = i % 2 ? glm::vec4(0.3f, 0.2f, 0.14f, 1) : glm::vec4(0.55f, 0.38f, 0.22f, 1);
+    if (i == 1) {  // a rider in the saddle, carried by the horse's object
+      SceneObject& rider = soldier(w, {}, 0, "Ride", 0.3f, {0.3f, 0.33f, 0.4f, 1});
+      rider.setParent(&horse, false);
+      rider.setLocalPosition({0, HorseModel::saddleHeight(), 0});
+    }
   }
   SceneObject& eye = *w.findByName("PlayerCamera");
   eye.setPosition(ground(-0.3f, -71.5f) + glm::vec3(0, 1.5f, 0));

@@ -23,7 +23,7 @@ class HorseModel {
   /// The gait a pose asks for: the steering flags win (run over back over turns), then the state's name.
   static Gait gaitOf(const PoseInput& pose);
   /// Height of the saddle's top above the hooves, where a rider sits.
-  static float saddleHeight() { return 1.42f; }
+  static float saddleHeight() { return 1.62f; }
   /// Adds the model's pieces in a pose.
   static void build(const PoseInput& pose, const Look& look, std::vector<ModelPiece>& out);
 };

@@ -62,6 +62,13 @@ Angles anglesFor(HumanoidModel::Motion motion, float time) {
       a.shoulder[0] = a.shoulder[1] = -50.0f + 30.0f * k;
       break;
     }
+    case HumanoidModel::Motion::Ride:
+      // Astride: thighs forward and apart, shins down along the horse's flanks, a little sway with the gait.
+      a.hip[0] = a.hip[1] = -75.0f;
+      a.knee[0] = a.knee[1] = 70.0f;
+      a.lean = 6.0f + 3.0f * s;
+      a.bob = 0.015f * std::abs(s);
+      break;
     case HumanoidModel::Motion::Dead: {
       float t = std::clamp(time * 1.4f, 0.0f, 1.0f);
       a.fall = t * t * (3.0f - 2.0f * t);
@@ -84,6 +91,7 @@ HumanoidModel::Motion HumanoidModel::motionOf(std::string_view state) {
   std::string s(state);
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
   if (has(s, "dead") || has(s, "death") || has(s, "die")) return Motion::Dead;
+  if (has(s, "ride") || has(s, "riding") || has(s, "mount") || has(s, "sit")) return Motion::Ride;
   if (has(s, "hit")) return Motion::Hit;
   if (has(s, "fire") || has(s, "shoot") || has(s, "attack") || has(s, "aim")) return Motion::Fire;
   if (has(s, "run") || has(s, "sprint")) return Motion::Run;
@@ -106,7 +114,8 @@ void HumanoidModel::build(const PoseInput& pose, const Look& look, std::vector<M
     float h = glm::radians(a.hip[side]), k = glm::radians(a.hip[side] + a.knee[side]);
     reach = std::max(reach, upperLeg * std::cos(h) + lowerLeg * std::cos(k));
   }
-  a.bob -= (upperLeg + lowerLeg - reach) * (1.0f - a.fall);
+  if (motion == Motion::Ride) a.bob -= hipY;  // the seat on the origin
+  else a.bob -= (upperLeg + lowerLeg - reach) * (1.0f - a.fall);
 
   ModelBuilder b(out);
   // Falling pivots about the heels, backwards; lying, the body rests a little above the ground.
@@ -116,7 +125,8 @@ void HumanoidModel::build(const PoseInput& pose, const Look& look, std::vector<M
   // Legs hang from the hips.
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -0.11f : 0.11f;
-    b.push({x, hipY, 0.0f}, {a.hip[side], 0.0f, 0.0f});
+    float splay = motion == Motion::Ride ? (side == 0 ? -18.0f : 18.0f) : 0.0f;
+    b.push({x, hipY, 0.0f}, {a.hip[side], 0.0f, splay});
     b.limb(upperLeg, 0.17f, trousers);
     b.push({0.0f, -upperLeg, 0.0f}, {a.knee[side], 0.0f, 0.0f});
     b.limb(lowerLeg, 0.14f, trousers);

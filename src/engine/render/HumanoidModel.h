@@ -8,11 +8,12 @@
 namespace pd {
 
 /// The soldier model (player's squad, terrorists, the rider): about 1.8 m tall, feet on the origin, facing +z,
-/// holding a rifle, built from primitives and posed from its animation state.
+/// holding a rifle, built from primitives and posed from its animation state. Riding, the seat is on the origin
+/// instead, so the rider's object sits on the saddle (HorseModel::saddleHeight()).
 class HumanoidModel {
  public:
   /// The motions the model knows; animation states map onto them by name.
-  enum class Motion { Idle, Walk, Run, Fire, Hit, Dead };
+  enum class Motion { Idle, Walk, Run, Fire, Hit, Dead, Ride };
   /// Colours of the model.
   struct Look {
     glm::vec4 uniform{0.36f, 0.40f, 0.28f, 1.0f};

@@ -48,7 +48,7 @@ TEST(HumanoidModel, StateNamesMapOntoMotions) {
   using M = HumanoidModel::Motion;
   const std::pair<const char*, M> cases[] = {
       {"Idle", M::Idle},    {"walk", M::Walk},    {"Run", M::Run},       {"Fire", M::Fire},   {"Shoot", M::Fire},
-      {"Hitted_2", M::Hit}, {"Dead", M::Dead},    {"Locomotion", M::Walk}, {"", M::Idle},   {"Dance", M::Idle},
+      {"Hitted_2", M::Hit}, {"Dead", M::Dead},    {"Locomotion", M::Walk}, {"", M::Idle},   {"Dance", M::Idle},    {"Riding", M::Ride},
   };
   for (auto [name, motion] : cases) EXPECT_EQ(HumanoidModel::motionOf(name), motion) << name;
 }
@@ -125,7 +125,17 @@ TEST(HorseModel, StandsOnItsHoovesAndGallops) {
   EXPECT_NEAR(idle.lo.y, 0.0f, 0.06f);
   EXPECT_GT(idle.hi.y, 1.8f);  // the head stands above the saddle
   EXPECT_GT(idle.hi.z - idle.lo.z, 2.0f);
-  EXPECT_NEAR(HorseModel::saddleHeight(), 1.42f + 0.2f, 0.25f);
+  // The saddle's top is where a riding soldier's seat goes; his legs then hang down the flanks.
+  std::vector<ModelPiece> horsePieces;
+  HorseModel::build({"Idle", 0}, {}, horsePieces);
+  float saddleTop = -1;
+  for (const ModelPiece& p : horsePieces)
+    if (p.color == HorseModel::Look{}.saddle) saddleTop = std::max(saddleTop, p.transform[3].y + 0.5f * glm::length(glm::vec3(p.transform[1])));
+  EXPECT_NEAR(HorseModel::saddleHeight(), saddleTop, 0.06f);  // the cantle rises a little behind the seat
+  Extent rider = humanoid("Ride", 0.2f);
+  EXPECT_LT(rider.lo.y, -0.4f);
+  EXPECT_GT(rider.lo.y, -0.95f);  // feet above the hooves when seated on the saddle
+  EXPECT_GT(rider.hi.y, 0.8f);
 
   PoseInput run{"Idle", 0.3f};
   run.run = true;
