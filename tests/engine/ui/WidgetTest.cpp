@@ -42,6 +42,13 @@ TEST_F(UiTest, AButtonReportsPressReleaseAndClickOnlyWhenLetGoOverIt) {
   EXPECT_EQ(probe(), (Seen{"Flag:true", "Flag:false"}));
   touch(0, TouchPhase::Ended, 640, 360);
   EXPECT_EQ(probe().size(), 2u);
+  // The scene replaced under a held finger: the finger's end finds nothing and harms nothing.
+  at("/Canvas/Btn")->setActive(true);
+  touch(0, TouchPhase::Began, 640, 360);
+  load(R"({"objects": [{"name": "Empty"}]})");
+  touch(0, TouchPhase::Moved, 650, 360);
+  touch(0, TouchPhase::Ended, 650, 360);
+  EXPECT_EQ(ui->heldBy(0), nullptr);
 }
 
 TEST_F(UiTest, ADisabledButtonIgnoresTouchesAndIsTintedDisabled) {
