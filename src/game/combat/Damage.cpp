@@ -1,0 +1,37 @@
+#include "game/combat/Damage.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/combat/TerroristAI.h"
+
+namespace pd {
+
+PD_REGISTER(Damage) {
+  r.field("_parent", &Damage::_parent).field("HeadShot", &Damage::HeadShot).op("Hit", &Damage::Hit).op(
+      "setAlerted", &Damage::setAlerted);
+}
+
+void Damage::onStart() {
+  PrefsStore::instance().SetInt("EnimiHealthDead", 0);
+  SceneObject* root = &object();
+  while (root->parent()) root = root->parent();
+  if (auto* t = root->getComponent<TerroristAI>()) _parent = Ref<TerroristAI>(t);
+}
+
+void Damage::ApplyDamage(float dmg, const glm::vec3& dir) {
+  TerroristAI* parent = _parent.get();
+  if (!parent) return;
+  const std::string& zone = object().tag();
+  if (zone != "Head") {
+    parent->ApplyDamage(dmg, dir, zone);
+    return;
+  }
+  parent->ApplyDamage(kHeadShotDamage, dir, zone);
+  if (auto* sound = HeadShot.get()) sound->Play();
+}
+
+void Damage::setAlerted() {
+  if (auto* parent = _parent.get()) parent->setAlert();
+}
+
+}  // namespace pd

@@ -1,0 +1,104 @@
+#include "game/combat/GunDataManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "kits/character/PlayerWeapons.h"
+#include "kits/character/Weapon.h"
+
+namespace pd {
+
+PD_REGISTER(GunDataManager) {
+  r.field("GunImage", &GunDataManager::GunImage)
+      .field("GunIcons", &GunDataManager::GunIcons)
+      .field("CurrentGunIndex", &GunDataManager::CurrentGunIndex)
+      .field("GunBullets", &GunDataManager::GunBullets)
+      .field("clipBullet", &GunDataManager::clipBullet)
+      .field("totalBullets", &GunDataManager::totalBullets)
+      .field("grenadesTxt", &GunDataManager::grenadesTxt)
+      .field("GrenadeBtnObj", &GunDataManager::GrenadeBtnObj)
+      .field("VideoBtn", &GunDataManager::VideoBtn)
+      .field("Weapons", &GunDataManager::Weapons)
+      .field("weaponID", &GunDataManager::weaponID)
+      .field("bullets", &GunDataManager::bullets)
+      .op("setWwaponobj", &GunDataManager::setWwaponobj)
+      .op("updateWeaponPurchases", &GunDataManager::updateWeaponPurchases);
+}
+
+bool GunDataManager::findWeapons() {
+  if (!Weapons)
+    if (auto* w = Engine::current().world().findComponent<PlayerWeapons>(true)) Weapons = Ref<PlayerWeapons>(w);
+  return Weapons.get() != nullptr;
+}
+
+void GunDataManager::give(Weapon* w) {
+  if (w) w->Give();  // owned, empty magazine, full reserve; not selected
+}
+
+void GunDataManager::onStart() {
+  findWeapons();
+  if (auto* v = VideoBtn.get()) v->setActive(false);
+  invoke("updateWeaponPurchases", kPurchasesDelay);
+}
+
+void GunDataManager::setWeapon(int wID, int b) {
+  weaponID = wID;
+  bullets = b;
+  findWeapons();
+  invoke("setWwaponobj", 1.0f);
+}
+
+void GunDataManager::setWwaponobj() {
+  PlayerWeapons* list = Weapons.get();
+  Weapon* w = list ? list->weapon(weaponID) : nullptr;
+  if (!w) return;
+  w->haveWeapon = true;
+  stopAllRoutines();
+  startRoutine(list->SelectWeapon(weaponID, false, false));
+  w->bulletsLeft = 0;
+  w->ammo = bullets;
+}
+
+void GunDataManager::updateWeaponPurchases() {
+  if (!findWeapons()) return;
+  PlayerWeapons& list = *Weapons;
+  PrefsStore& prefs = PrefsStore::instance();
+  static constexpr std::pair<const char*, int> kOwned[] = {
+      {"MP5", 4}, {"Shotgun", 3}, {"M4Rifle", 6}, {"AK47", 5}, {"SniperRifle", 7}};
+  for (auto [key, slot] : kOwned)
+    if (prefs.GetInt(key) == 1) give(list.weapon(slot));
+  Weapon* grenades = list.grenadeWeapon.get();
+  if (grenades && prefs.GetInt("Grenades") == 1) {
+    grenades->haveWeapon = true;
+    grenades->ammo = grenades->maxAmmo;
+  }
+  if (prefs.GetInt("UnlockAllGuns") == 1)
+    for (int slot = 1; slot <= 7; ++slot) give(list.weapon(slot));
+  list.UpdateTotalWeapons();
+  if (auto* button = GrenadeBtnObj.get()) button->setActive(grenades && grenades->haveWeapon);
+  cancelInvoke("updateWeaponPurchases");
+}
+
+void GunDataManager::onFrame() {
+  PlayerWeapons* list = Weapons.get();
+  if (!list) return;
+  if (Weapon* w = list->current()) {
+    // Both figures are shown as they stand after any change of either (a reload changes both at once).
+    if (!shown_ || w->bulletsLeft != clipBullet || w->ammo != totalBullets) {
+      clipBullet = w->bulletsLeft;
+      totalBullets = w->ammo;
+      if (auto* t = GunBullets.get()) t->setText(std::to_string(clipBullet) + "/" + std::to_string(totalBullets));
+    }
+  }
+  if (!shown_ || list->currentWeapon != CurrentGunIndex) {
+    CurrentGunIndex = list->currentWeapon;
+    if (auto* img = GunImage.get(); img && CurrentGunIndex >= 0 && CurrentGunIndex < int(GunIcons.size()))
+      img->setSprite(GunIcons[size_t(CurrentGunIndex)]);
+  }
+  shown_ = true;
+  if (Weapon* g = list->grenadeWeapon.get(); g && g->haveWeapon)
+    if (auto* t = grenadesTxt.get()) t->setText(std::to_string(g->ammo));
+}
+
+}  // namespace pd

@@ -1,0 +1,111 @@
+#include "game/combat/HorseController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+
+namespace pd {
+
+PD_REGISTER(HorseController) {
+  r.field("fpsCanvas", &HorseController::fpsCanvas)
+      .field("HorseCamera", &HorseController::HorseCamera)
+      .field("HorseControlls", &HorseController::HorseControlls)
+      .field("rideButton", &HorseController::rideButton)
+      .field("jumpButton", &HorseController::jumpButton)
+      .field("fpsMainCam", &HorseController::fpsMainCam)
+      .field("fpsPlayer", &HorseController::fpsPlayer)
+      .field("fpsWeapons", &HorseController::fpsWeapons)
+      .field("horseRider", &HorseController::horseRider)
+      .field("HorseModel", &HorseController::HorseModel)
+      .field("mouseLookImg", &HorseController::mouseLookImg)
+      .field("riding", &HorseController::riding)
+      .op("HorseControlsEnable", &HorseController::HorseControlsEnable)
+      .op("HorseControlsDisable", &HorseController::HorseControlsDisable);
+}
+
+namespace {
+void show(const Ref<SceneObject>& o, bool shown) {
+  if (auto* p = o.get()) p->setActive(shown);
+}
+void showFirstChild(const Ref<SceneObject>& holder, bool shown) {
+  if (auto* h = holder.get(); h && h->childCount() > 0) h->child(0)->setActive(shown);
+}
+}  // namespace
+
+void HorseController::park(const char* name, const Ref<SceneObject>& holder, Parked& slot) {
+  SceneObject* o = Engine::current().world().findByName(name);
+  SceneObject* h = holder.get();
+  if (!o || !h) return;
+  if (o->parent() != h) {
+    slot.object = Ref<SceneObject>(o);
+    slot.parent = Ref<SceneObject>(o->parent());
+    slot.localPosition = o->localPosition();
+    slot.localRotation = o->localRotation();
+  }
+  o->setParent(h);
+}
+
+// The kit's camera and weapons hang under its player; riding parks them under the holders, and walking
+// again puts them back where they were, so the view follows the player once more.
+void HorseController::unpark(Parked& slot) {
+  SceneObject* o = slot.object.get();
+  if (!o) return;
+  o->setParent(slot.parent.get(), false);
+  o->setLocalPosition(slot.localPosition);
+  o->setLocalRotation(slot.localRotation);
+  slot = Parked{};
+}
+
+void HorseController::HorseControlsEnable() {
+  park("FPS Camera", fpsMainCam, camera_);
+  park("FPS Player", fpsPlayer, player_);
+  park("FPS Weapons", fpsWeapons, weapons_);
+  showFirstChild(fpsMainCam, false);
+  showFirstChild(fpsPlayer, false);
+  showFirstChild(fpsWeapons, false);
+  show(fpsCanvas, false);
+  show(horseRider, true);
+  show(HorseCamera, true);
+  show(HorseControlls, true);
+  show(jumpButton, true);
+  show(rideButton, false);
+  riding = true;
+}
+
+void HorseController::HorseControlsDisable() {
+  PrefsStore::instance().SetInt("StopRide", 1);
+  show(horseRider, false);
+  showFirstChild(fpsMainCam, true);
+  showFirstChild(fpsPlayer, true);
+  showFirstChild(fpsWeapons, true);
+  // Innermost first: the weapons hang under the camera, the camera under the player.
+  unpark(weapons_);
+  unpark(camera_);
+  unpark(player_);
+  World& world = Engine::current().world();
+  if (auto* player = world.findByName("FPS Player"))
+    if (auto* marker = world.findByName("PlayerPosition")) player->setPosition(marker->position());
+  show(fpsCanvas, true);
+  show(HorseCamera, false);
+  show(HorseControlls, false);
+  show(jumpButton, false);
+  if (auto* horse = HorseModel.get())
+    if (auto* animator = horse->getComponent<Animator>()) {
+      animator->SetBool("Run", false);
+      animator->SetBool("Back", false);
+      animator->SetBool("TurnRight", false);
+      animator->SetBool("TurnLeft", false);
+    }
+  riding = false;
+  startRoutine(lookHint());
+}
+
+Routine HorseController::lookHint() {
+  Ref<UiImage> hint = mouseLookImg;
+  if (auto* img = hint.get()) img->setEnabled(true);
+  co_await seconds(3);
+  if (auto* img = hint.get()) img->setEnabled(false);
+}
+
+}  // namespace pd

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
+
+namespace pd {
+
+class UiImage;
+
+/// Switches the player between walking and riding the level's horse: the ride button hands the view and
+/// the controls to the horse, the dismount control hands them back and sets the player down at the
+/// "PlayerPosition" marker.
+class HorseController : public Component {
+  PD_COMPONENT(HorseController)
+ public:
+  Ref<SceneObject> fpsCanvas;       ///< on-foot controls, hidden while riding
+  Ref<SceneObject> HorseCamera;     ///< follows the horse, shown while riding
+  Ref<SceneObject> HorseControlls;  ///< the horse's stick and dismount control
+  Ref<SceneObject> rideButton;      ///< shown while the player stands by the horse
+  Ref<SceneObject> jumpButton;      ///< the horse's jump, shown while riding
+  Ref<SceneObject> fpsMainCam;      ///< holder for "FPS Camera" while riding
+  Ref<SceneObject> fpsPlayer;       ///< holder for "FPS Player" while riding
+  Ref<SceneObject> fpsWeapons;      ///< holder for "FPS Weapons" while riding
+  Ref<SceneObject> horseRider;      ///< the rider on the horse's back
+  Ref<SceneObject> HorseModel;      ///< the horse, with its animation controller
+  Ref<UiImage> mouseLookImg;        ///< look hint shown for 3 s after dismounting
+  bool riding = false;              ///< read-only: the player is on the horse
+
+  /// The ride button: mounts the horse.
+  void HorseControlsEnable();
+  /// The dismount control: back on foot at "PlayerPosition".
+  void HorseControlsDisable();
+
+ private:
+  Routine lookHint();
+  struct Parked {
+    Ref<SceneObject> object;
+    Ref<SceneObject> parent;  // where it hung before riding
+    glm::vec3 localPosition{0};
+    glm::quat localRotation{1, 0, 0, 0};
+  };
+  void park(const char* name, const Ref<SceneObject>& holder, Parked& slot);
+  void unpark(Parked& slot);
+  Parked camera_, player_, weapons_;
+};
+
+}  // namespace pd

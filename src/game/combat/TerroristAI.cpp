@@ -1,0 +1,367 @@
+#include "game/combat/TerroristAI.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/GameplayController.h"
+#include "kits/character/KitLayers.h"
+#include "kits/indicators/OffScreenIndicator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+
+PD_REGISTER(TerroristAI) {
+  r.field("agent", &TerroristAI::agent)
+      .field("model", &TerroristAI::model)
+      .field("muzzle", &TerroristAI::muzzle)
+      .field("animator", &TerroristAI::animator)
+      .field("wayPoints", &TerroristAI::wayPoints)
+      .field("totalWaypoints", &TerroristAI::totalWaypoints)
+      .field("_totalWaypoints", &TerroristAI::_totalWaypoints)
+      .field("CanFreez", &TerroristAI::CanFreez)
+      .field("_StartBehave", &TerroristAI::_StartBehave)
+      .field("_AlertBehave", &TerroristAI::_AlertBehave)
+      .field("isAlerted", &TerroristAI::isAlerted)
+      .field("canAlertOther", &TerroristAI::canAlertOther)
+      .field("isRandom", &TerroristAI::isRandom)
+      .field("indexOfPosition", &TerroristAI::indexOfPosition)
+      .field("StayTime", &TerroristAI::StayTime)
+      .field("ShootingDistance", &TerroristAI::ShootingDistance)
+      .field("ShootTime", &TerroristAI::ShootTime)
+      .field("FireRate", &TerroristAI::FireRate)
+      .field("Health", &TerroristAI::Health)
+      .field("isDead", &TerroristAI::isDead)
+      .field("PlayerTarget", &TerroristAI::PlayerTarget)
+      .field("StateID", &TerroristAI::StateID)
+      .field("speedOfchange", &TerroristAI::speedOfchange)
+      .field("walkSpeed", &TerroristAI::walkSpeed)
+      .field("runSpeed", &TerroristAI::runSpeed)
+      .field("PlayerDamageApply", &TerroristAI::PlayerDamageApply)
+      .field("FireSound", &TerroristAI::FireSound)
+      .field("AlertDialogues", &TerroristAI::AlertDialogues)
+      .field("CanFire", &TerroristAI::CanFire)
+      .field("_fireRateCounter", &TerroristAI::_fireRateCounter)
+      .field("shootTimer", &TerroristAI::shootTimer)
+      .field("stayTimer", &TerroristAI::stayTimer)
+      .field("tempPose", &TerroristAI::tempPose)
+      .field("hit", &TerroristAI::hit)
+      .field("Audios", &TerroristAI::Audios)
+      .field("gameplayController", &TerroristAI::gameplayController)
+      .field("deadCount", &TerroristAI::deadCount)
+      .field("DetectDistance", &TerroristAI::DetectDistance)
+      .staticField("Mykills", &TerroristAI::Mykills)
+      .staticField("giveReward", &TerroristAI::giveReward)
+      .op("Hit", &TerroristAI::Hit)
+      .op("setAlert", &TerroristAI::setAlert)
+      .op("getAlert", &TerroristAI::getAlert)
+      .op("canAlertOthers", &TerroristAI::canAlertOthers)
+      .op("setFreez", &TerroristAI::setFreez)
+      .op("call", &TerroristAI::call);
+}
+
+namespace {
+// Remaining path distances that end a walk to a waypoint, and a follower's run toward its spot.
+constexpr float kNearWaypoint = 7;
+constexpr float kFarFromSpot = 50;
+
+bool differs(const glm::vec3& a, const glm::vec3& b) {
+  glm::vec3 d = a - b;
+  return glm::dot(d, d) >= 1e-10f;
+}
+}  // namespace
+
+void TerroristAI::onStart() {
+  if (auto* parent = wayPoints.get())
+    for (SceneObject* c : parent->children()) totalWaypoints.push_back(Ref<SceneObject>(c));
+  if (!totalWaypoints.empty()) {
+    _totalWaypoints.clear();
+    for (auto& w : totalWaypoints)
+      if (auto* p = w.get()) _totalWaypoints.push_back(p->position());
+  }
+  gameplayController = Ref<GameplayController>(Engine::current().world().findComponent<GameplayController>(true));
+  if (auto* a = object().getComponent<AudioSource>()) Audios = Ref<AudioSource>(a);
+  if (canAlertOther) setAlert();
+  OffScreenIndicator::AddIndicator(object(), 0);
+  Mykills = 0;
+}
+
+bool TerroristAI::findPlayer() {
+  auto* kit = dynamic_cast<Component*>(Engine::current().world().findComponent<KitPlayer>());
+  if (!kit) return false;
+  PlayerTarget = Ref<SceneObject>(&kit->object());
+  return true;
+}
+
+// Where it was last sent, as asked (the agent keeps the nearest mesh point of it); its own position before.
+glm::vec3 TerroristAI::destination() const { return hasRequested_ ? requested_ : object().position(); }
+
+void TerroristAI::setDestination(const glm::vec3& p) {
+  requested_ = p;
+  hasRequested_ = true;
+  if (auto* a = agent.get()) a->SetDestination(p);
+}
+
+float TerroristAI::remaining() const {
+  auto* a = agent.get();
+  return a ? a->remainingDistance() : 0.0f;
+}
+
+void TerroristAI::headNearPlayer(float radius) {
+  tempPose = getRandomPoint(radius);
+  setDestination(tempPose);
+}
+
+void TerroristAI::setAlert() {
+  if (isAlerted) return;
+  if (auto* a = Audios.get(); a && !AlertDialogues.empty())
+    a->PlayOneShot(AlertDialogues[size_t(Engine::current().random().range(0, int(AlertDialogues.size())))]);
+  isAlerted = true;
+  if (!PlayerTarget && findPlayer() && _AlertBehave == AlertBehave::FOLLOWER) headNearPlayer(5);
+}
+
+void TerroristAI::call() { GameplayController::updateCall = true; }
+
+glm::vec3 TerroristAI::getRandomPoint(float radius) {
+  SceneObject* player = PlayerTarget.get();
+  if (!player) return destination();
+  Random& random = Engine::current().random();
+  glm::vec3 inBall;
+  do {
+    inBall = glm::vec3(random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f));
+  } while (glm::dot(inBall, inBall) > 1.0f);
+  NavMeshHit found;
+  if (NavMesh::SamplePosition(player->position() + inBall * radius, found, radius, 1)) return found.position;
+  // Nowhere on the mesh near that spot: keep going where it was going.
+  return destination();
+}
+
+void TerroristAI::blend(float target, float dt) {
+  StateID = std::clamp(StateID + (target - StateID) * dt * speedOfchange, 0.0f, target);
+}
+
+void TerroristAI::halt() {
+  auto* a = agent.get();
+  if (!a || a->speed == 0) return;
+  a->speed = 0;
+  a->acceleration = 100;
+  a->isStopped = true;
+}
+
+void TerroristAI::move(float speed, float dt) {
+  if (auto* a = agent.get()) {
+    if (a->speed != speed) {
+      a->speed = speed;
+      a->acceleration = 8;
+      a->isStopped = false;
+    }
+    turnModel(a->desiredVelocity(), dt);
+  }
+}
+
+void TerroristAI::turnModel(const glm::vec3& direction, float dt) {
+  SceneObject* m = model.get();
+  glm::vec2 flat(direction.x, direction.z);
+  if (!m || glm::dot(flat, flat) < 1e-8f) return;
+  glm::quat look = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0));
+  m->setRotation(glm::slerp(m->rotation(), look, std::min(1.0f, 2 * dt * speedOfchange)));
+}
+
+void TerroristAI::doIdle() {
+  blend(0, Time::deltaTime());
+  halt();
+}
+
+void TerroristAI::doWalk() {
+  blend(1, Time::deltaTime());
+  move(walkSpeed, Time::deltaTime());
+}
+
+void TerroristAI::doRun() {
+  blend(2, Time::deltaTime());
+  move(runSpeed, Time::deltaTime());
+}
+
+void TerroristAI::doShoot(bool canShoot) {
+  CanFire = canShoot;
+  if (!canShoot) return;
+  float dt = Time::deltaTime();
+  blend(3, dt);
+  if (auto* player = PlayerTarget.get()) {
+    glm::vec3 to = player->position() - object().position();
+    to.y = 0;
+    turnModel(to, dt);
+  }
+  halt();
+}
+
+void TerroristAI::nextWaypoint() {
+  int count = int(_totalWaypoints.size());
+  if (isRandom) indexOfPosition = Engine::current().random().range(0, count);
+  else if (++indexOfPosition >= count) indexOfPosition = 0;
+  indexOfPosition = std::clamp(indexOfPosition, 0, count - 1);
+}
+
+void TerroristAI::fireStep(float dt) {
+  SceneObject* player = PlayerTarget.get();
+  if (!player) return;
+  glm::vec3 aim = player->position() + glm::vec3(0, 0.5f, 0);
+  SceneObject* m = muzzle.get();
+  glm::vec3 from = m ? m->position() : object().position() + glm::vec3(0, 1.4f, 0);
+  // Hit zones (its own among them) never stop its rounds; walls and the player do.
+  constexpr uint32_t kMask = ~(1u << KitLayers::kCharacter);
+  OnHit = RaycastHit{};
+  if (!Physics::Raycast(from, aim - from, 100, OnHit, kMask, &object())) return;
+  SceneObject* struck = OnHit.object.get();
+  if (!struck || struck->tag() != "Player") return;
+  _fireRateCounter += dt;
+  if (_fireRateCounter >= FireRate) {
+    _fireRateCounter = 0;
+    if (auto* a = Audios.get(); a && !FireSound.empty()) a->PlayOneShot(FireSound);
+    if (m) m->setActive(true);
+    if (auto* kit = player->getComponent<KitPlayer>()) kit->ApplyDamage(PlayerDamageApply);
+  } else if (m) {
+    m->setActive(false);
+  }
+}
+
+void TerroristAI::onFrame() {
+  const float dt = Time::deltaTime();
+  if (CanFire && !CanFreez && !isDead) fireStep(dt);
+
+  if (GameManager* gm = GameManager::instance();
+      gm && (gm->gameState == GameState::Completed || gm->gameState == GameState::Failed)) {
+    isAlerted = true;
+    doShoot(false);
+    doIdle();
+    setDestination(object().position());
+    return;
+  }
+  if (isDead) return;
+
+  Animator* anim = animator.get();
+  if (CanFreez || (anim && !hit.empty() && [&] {
+        AnimatorStateInfo s = anim->GetCurrentAnimatorStateInfo(0);
+        return s.isName(hit) && s.normalizedTime > 0.9f;
+      }())) {
+    halt();
+    return;
+  }
+  if (anim) anim->SetFloat("State_ID", StateID);
+
+  const bool haveWaypoints = !_totalWaypoints.empty();
+  if (!isAlerted) {
+    // A walker without waypoints has nowhere to go and stands.
+    if (_StartBehave != StartBehave::WALKER || !haveWaypoints) {
+      doIdle();
+      return;
+    }
+    if (remaining() >= kNearWaypoint) {
+      doWalk();
+      return;
+    }
+    stayTimer += dt;
+    if (stayTimer < StayTime) {
+      doIdle();
+      return;
+    }
+    stayTimer = 0;
+    nextWaypoint();
+    const glm::vec3& target = _totalWaypoints[size_t(indexOfPosition)];
+    if (differs(destination(), target)) setDestination(target);
+    else doIdle();
+    return;
+  }
+
+  if (!PlayerTarget) {
+    if (findPlayer()) headNearPlayer(5);
+    return;
+  }
+
+  // A waypoint runner without waypoints closes in on the player instead.
+  if (_AlertBehave == AlertBehave::WAYPOINTS && haveWaypoints) {
+    if (remaining() >= kNearWaypoint) {
+      doRun();
+      doShoot(false);
+      return;
+    }
+    shootTimer += dt;
+    if (shootTimer >= ShootTime) {
+      shootTimer = 0;
+      nextWaypoint();
+      const glm::vec3& target = _totalWaypoints[size_t(indexOfPosition)];
+      if (differs(destination(), target)) setDestination(target);
+      return;
+    }
+    doShoot(true);
+    return;
+  }
+
+  const glm::vec3 playerAt = PlayerTarget->position();
+  const float d = glm::distance(playerAt, object().position());
+  if (d >= ShootingDistance) {
+    doRun();
+    doShoot(false);
+    if (differs(destination(), playerAt)) setDestination(playerAt);
+    return;
+  }
+  if (remaining() >= kFarFromSpot) {
+    doRun();
+    doShoot(false);
+    if (differs(destination(), tempPose)) headNearPlayer(2);
+    return;
+  }
+  shootTimer += dt;
+  if (shootTimer >= ShootTime) {
+    shootTimer = 0;
+    headNearPlayer(2);
+    return;
+  }
+  doShoot(true);
+}
+
+void TerroristAI::ApplyDamage(float _dmg, const glm::vec3& _dir, const std::string& _hittedOn) {
+  (void)_hittedOn;
+  if (isDead) return;
+  Health -= _dmg;
+  if (Health <= 0) {
+    OnDead(_dir);
+    isDead = true;
+  }
+  if (!isAlerted) setAlert();
+  hit = "Hitted_" + std::to_string(Engine::current().random().range(1, 4));
+  if (auto* a = animator.get()) a->SetTrigger(hit);
+}
+
+void TerroristAI::OnDead(const glm::vec3& dir) {
+  (void)dir;
+  OffScreenIndicator::RemoveIndicator(object());
+  if (auto* gm = GameManager::instance()) gm->updateTerroristKills();
+  startRoutine(rewardOnEnimiDead());
+  giveReward = true;
+  if (auto* a = animator.get()) a->Play("Dead");
+  --GameplayController::deadCounter;
+  ++Mykills;
+  Engine::current().world().destroy(&object(), 2.0f);
+  ++deadCount;
+  PrefsStore::instance().SetInt("DeadEnimies", deadCount);
+  GameplayController::updateCall = true;
+  // The dead neither shoot nor walk on for the two seconds the body still lies there.
+  CanFire = false;
+  if (auto* m = muzzle.get()) m->setActive(false);
+  halt();
+}
+
+Routine TerroristAI::rewardOnEnimiDead() {
+  Ref<SceneObject> popup = gameplayController ? gameplayController->enimiDeadReward : Ref<SceneObject>{};
+  if (auto* p = popup.get()) p->setActive(true);
+  co_await seconds(1);
+  if (auto* p = popup.get()) p->setActive(false);
+}
+
+}  // namespace pd
