@@ -3,6 +3,8 @@
 #include "AdsFixture.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "game/monetization/AdsConfig.h"
 #include "game/monetization/AdsController.h"
 #include "game/monetization/Monotization.h"
 #include "game/monetization/N_AppLovin.h"
@@ -17,6 +19,8 @@
 #include "game/monetization/R_VireoAds.h"
 #include "kits/ads/AdService.h"
 #include "kits/ads/AudienceNetwork.h"
+#include "kits/ads/IronSource.h"
+#include "kits/ads/VireoAds.h"
 
 namespace pd::test {
 namespace {
@@ -152,6 +156,31 @@ TEST_F(AdsTest, CallbacksAfterTheSceneIsGoneGrantAndMarkNothing) {
   auto& counter = other.addComponent<RewardCounter>();
   Monotization::BroadcastReward();
   EXPECT_EQ(counter.rewards, 0);
+}
+
+}  // namespace
+}  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+TEST_F(AdsTest, TheNetworkIdentifiersComeFromSettingsInTheirNetworksForms) {
+  EXPECT_TRUE(AudienceNetwork::validPlacementId(AdsConfig::FacebookAdID()));
+  EXPECT_TRUE(AudienceNetwork::validPlacementId(AdsConfig::FacebookAdID_Rewards()));
+  EXPECT_TRUE(AudienceNetwork::validPlacementId(AdsConfig::FacebookAdID_Banner()));
+  EXPECT_TRUE(VireoAds::validGameId(AdsConfig::VireoAdAdID()));
+  EXPECT_TRUE(IronSource::validAppKey(AdsConfig::IronSource()));
+  EXPECT_EQ(AdsConfig::privacyLink(), Settings::instance().getString("pages.privacy"));
+
+  // What the adapters hand the networks is what settings say: a wrong placement or key serves nothing.
+  useSettings({"ads.ids.FacebookAdID=482917365018274", "ads.ids.IronSource=A3F9C2E1", "ads.ids.VireoAdAdID=394827"});
+  SceneObject& o = addController();
+  o.sendMessage("LoadAd");
+  real(3);
+  EXPECT_FALSE(N_FacebookAds::Instance(o).IsAviableIntersitial());
+  EXPECT_FALSE(N_VireoAds::Instance().IsAviableIntersitial());
+  EXPECT_FALSE(N_IronSorce::Instance().IsAviableIntersitial());
+  EXPECT_TRUE(N_AppLovin::Instance().IsAviableIntersitial()) << "AppLovin takes no identifier from the game";
 }
 
 }  // namespace

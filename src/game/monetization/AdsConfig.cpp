@@ -40,7 +40,8 @@ std::string AdsConfig::FacebookAdID() { return id("FacebookAdID"); }
 std::string AdsConfig::FacebookAdID_Rewards() { return id("FacebookAdID_Rewards"); }
 std::string AdsConfig::VireoAdAdID() { return id("VireoAdAdID"); }
 std::string AdsConfig::IronSource() { return id("IronSource"); }
-std::string AdsConfig::privacyLink() { return id("privacyLink"); }
+// The privacy page is one setting shared with the analytics logger's page actions.
+std::string AdsConfig::privacyLink() { return Settings::instance().getString("pages.privacy"); }
 
 float AdsConfig::minInterstitialInterval() {
   return std::max(0.0f, Settings::instance().getFloat("ads.minInterstitialInterval", 0.0f));
