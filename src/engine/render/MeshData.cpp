@@ -29,7 +29,8 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform) {
   auto base = uint32_t(vertices.size());
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   for (const Vertex3D& v : other.vertices) {
-    vertices.push_back({glm::vec3(transform * glm::vec4(v.pos, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv});
+    vertices.push_back({glm::vec3(transform * glm::vec4(v.pos, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv,
+                        v.shade});
   }
   for (uint32_t i : other.indices) indices.push_back(base + i);
 }

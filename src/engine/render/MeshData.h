@@ -8,11 +8,13 @@
 
 namespace pd {
 
-/// A vertex of a 3-D mesh: position, face normal (meshes are flat-shaded) and texture coordinate.
+/// A vertex of a 3-D mesh: position, face normal (meshes are flat-shaded), texture coordinate and a brightness
+/// factor (terrain varies it from face to face).
 struct Vertex3D {
   glm::vec3 pos;
   glm::vec3 normal;
   glm::vec2 uv;
+  float shade = 1.0f;
 };
 
 /// Triangles on the CPU, counter-clockwise seen from the front; uploaded once and drawn by instancing.

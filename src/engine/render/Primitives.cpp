@@ -150,6 +150,13 @@ MeshData Primitives::heightfield(const std::vector<float>& heights, int cols, in
       }
     }
   }
+  // Each face a touch lighter or darker, and steep faces more earthy-dark: the patchwork of a low-poly ground.
+  for (size_t t = 0; t + 2 < m.vertices.size(); t += 3) {
+    uint32_t h = uint32_t(t / 3) * 2654435761u;
+    h ^= h >> 15;
+    float shade = 0.94f + 0.1f * float(h & 255u) / 255.0f - 0.25f * (1.0f - m.vertices[t].normal.y);
+    for (size_t k = 0; k < 3; ++k) m.vertices[t + k].shade = shade;
+  }
   for (Vertex3D& v : m.vertices) v.uv = {v.pos.x / cellSize, v.pos.z / cellSize};
   return m;
 }

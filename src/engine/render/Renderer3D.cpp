@@ -20,6 +20,7 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in float aShade;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -38,7 +39,7 @@ void main() {
   // Faces are flat and the light is directional, so lighting per vertex equals lighting per pixel.
   float diffuse = max(dot(n, uToLight), 0.0);
   float sky = 0.8 + 0.2 * n.y;
-  vLit = iColor.rgb * (uAmbient * sky + uLightColor * diffuse);
+  vLit = iColor.rgb * aShade * (uAmbient * sky + uLightColor * diffuse);
   vAlpha = iColor.a;
   vWorld = world.xyz;
   vUv = aUv;
@@ -162,6 +163,9 @@ uint32_t Renderer3D::addMesh(const MeshData& data) {
                         reinterpret_cast<const void*>(offsetof(Vertex3D, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<const void*>(offsetof(Vertex3D, uv)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex3D),
+                        reinterpret_cast<const void*>(offsetof(Vertex3D, shade)));
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),

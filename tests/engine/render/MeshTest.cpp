@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -59,7 +61,14 @@ TEST(Primitives, HeightfieldFollowsItsSamplesAndFacesUp) {
   MeshData m = Primitives::heightfield(h, 3, 2, 2.0f);
   EXPECT_EQ(m.indices.size(), 2u * 2u * 3u);
   expectConsistentWinding(m, false);
-  for (const Vertex3D& v : m.vertices) EXPECT_GT(v.normal.y, 0.0f);
+  float flatShade = 2, slopeShade = 2;
+  for (const Vertex3D& v : m.vertices) {
+    EXPECT_GT(v.normal.y, 0.0f);
+    float& lowest = v.normal.y > 0.999f ? flatShade : slopeShade;
+    lowest = std::min(lowest, v.shade);
+  }
+  EXPECT_LT(slopeShade, flatShade);  // steep ground reads darker than level ground
+  EXPECT_GT(flatShade, 0.9f);
   glm::vec3 lo, hi;
   m.bounds(lo, hi);
   EXPECT_EQ(lo, glm::vec3(0, 0, 0));
