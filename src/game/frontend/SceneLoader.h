@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Registry.h"
+
+namespace pd {
+
+/// Loads a scene by build index: when a bound button calls Load, or by itself a while after it starts
+/// (the short placeholder screens between the menu and a level).
+class SceneLoader : public Component {
+  PD_COMPONENT(SceneLoader)
+ public:
+  int buildIndex = 1;
+  bool loadOnStart = false;  ///< load by itself once `delay` seconds have passed
+  float delay = 1;
+
+  /// Loads the scene at `buildIndex`, replacing this one.
+  void Load();
+
+  void onStart() override;
+};
+
+}  // namespace pd

@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene content/scenes/level.json: the catalogue of 25 levels, the head-up display,
+the panels, the on-screen controls, the player and 25 level layouts built from three kinds of ground
+(village street, walled compound, open ridge for the sniper levels). Run from the repository root:
+    python3 tools/levelgen/levelgen.py
+The output is deterministic; the player rig (camera, look, weapons) is copied from the shooting range."""
+import json
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LEVELS = 25
+SNIPER = {4, 9, 14, 19, 24}
+CHARACTER_LAYER = 13
+
+
+def obj(name, components=(), children=(), **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def block(name, pos, size, color, rot=None, layer=None):
+    o = obj(name, [comp("Collider", shape="Box", size=size), comp("MeshRenderer", shape="box", size=size, color=color)],
+            position=pos)
+    if rot is not None:
+        o["rotation"] = [0, rot, 0]
+    if layer is not None:
+        o["layer"] = layer
+    return o
+
+
+# ---------------------------------------------------------------- interface helpers (1280 x 720 canvas)
+def rect(anchor, pos, size, pivot=None):
+    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor, anchoredPosition=pos, size=size)
+
+
+def stretch():
+    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0], size=[0, 0])
+
+
+def label(name, anchor, pos, size, text="", font=26, align="MiddleCenter", color="#ffffff", active=True):
+    o = obj(name, [rect(anchor, pos, size), comp("Text", text=text, fontSize=font, alignment=align, color=color)])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(name, anchor, pos, size, color, children=(), **fields):
+    return obj(name, [rect(anchor, pos, size), comp("Image", color=color, **fields)], children)
+
+
+def bind(target, op, arg=None, component=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    if component:
+        b["component"] = component
+    return b
+
+
+def button(name, anchor, pos, size, caption, on_click=(), interactable=True, color="#2e5d8a", font=26):
+    return obj(name, [rect(anchor, pos, size), comp("Image", color=color),
+                      comp("Button", interactable=interactable, onClick=list(on_click))],
+               [label("Label", [0.5, 0.5], [0, 0], size, caption, font)])
+
+
+GAME = "/Game"
+PLAYER = "/Player"
+
+
+def control(name, pos, size, caption, press=(), release=()):
+    """An on-screen control button on the right-hand cluster."""
+    return obj(name, [rect([1, 1], pos, size, [0.5, 0.5]), comp("Image", color="#ffffff55"),
+                      comp("ControlButton", onPress=list(press), onRelease=list(release))],
+               [label("Label", [0.5, 0.5], [0, 0], size, caption, 20)])
+
+
+def hold(op):
+    return [bind(PLAYER, op, True, "InputControl")], [bind(PLAYER, op, False, "InputControl")]
+
+
+def hud():
+    c = "/Canvas"
+    fire_p, fire_r = hold("Fire_UI")
+    jump_p, jump_r = hold("Jump_UI")
+    crouch_p, crouch_r = hold("Crouch_UI")
+    reload_p, reload_r = hold("Reload_UI")
+    gren_p, gren_r = hold("ThrowGrenades")
+    weap_p, weap_r = hold("SwitchWeapon")
+    pick_p, pick_r = hold("PickWeapon")
+    tutorial = lambda op: bind(GAME, op, component="GameplayController")
+    controls = obj("Controls", children=[
+        obj("LookPad", [rect([0.5, 0.5], [160, 0], [960, 720]), comp("TouchPad", sensitivity=1.0),
+                        comp("DragHandeler", touchPad=c + "/Controls/LookPad", MouseLook=PLAYER + "/PlayerCamera")]),
+        obj("Joystick", [rect([0, 1], [180, -170], [240, 240], [0.5, 0.5]), comp("Image", color="#ffffff30"),
+                         comp("Joystick", knob=c + "/Controls/Joystick/Knob")],
+            [image("Knob", [0.5, 0.5], [0, 0], [90, 90], "#ffffff90")]),
+        control("Fire", [-150, -170], [150, 150], "FIRE", fire_p + [tutorial("PressFireBtn")], fire_r),
+        control("Zoom", [-300, -120], [100, 100], "ZOOM",
+                [bind(PLAYER, "Zoom_UI", True, "InputControl"), tutorial("PressZoomBtn")]),
+        control("Jump", [-110, -340], [100, 100], "JUMP", jump_p + [tutorial("PressJumpBtn")], jump_r),
+        control("Crouch", [-240, -300], [90, 90], "CROUCH", crouch_p, crouch_r),
+        control("Reload", [-400, -80], [90, 90], "RELOAD", reload_p, reload_r),
+        control("Weapon", [-90, -480], [110, 80], "WEAPON", weap_p + [tutorial("ChangeWeaponButton")], weap_r),
+        control("Grenade", [-250, -450], [90, 90], "GRENADE", gren_p + [tutorial("PressGeranadeBtn")], gren_r),
+    ])
+    prompts = obj("Prompts", children=[
+        label(n, [0.5, 0.5], pos, [520, 60], t, 30, color="#ffe14d", active=False) for n, pos, t in [
+            ("SwipeTouch", [0, -120], "Swipe the screen to look around"),
+            ("PressFire", [300, 140], "Press FIRE to shoot  >>"),
+            ("PressZoom", [230, 200], "Press ZOOM to aim  >>"),
+            ("ChangeWeapon", [300, -140], "Press WEAPON to switch guns  >>"),
+            ("PressGrenade", [240, -40], "Press GRENADE to throw  >>"),
+            ("PressJump", [300, 0], "Press JUMP to jump  >>")]])
+    hudpanel = obj("HUD", children=[
+        image("TopBar", [0.5, 0], [0, 0], [1280, 64], "#00000066"),
+        label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
+        label("Alive", [0, 0], [20, 30], [120, 30], "0", 28, "MiddleLeft"),
+        label("KillsLabel", [0, 0], [150, 8], [120, 24], "KILLS", 18, "MiddleLeft", "#ffcc66"),
+        label("Kills", [0, 0], [150, 30], [120, 30], "0", 28, "MiddleLeft"),
+        label("TargetLabel", [0.5, 0], [0, 8], [200, 24], "TARGET", 18, "MiddleCenter", "#ffcc66"),
+        label("Target", [0.5, 0], [0, 30], [200, 30], "0", 28),
+        label("CashLabel", [1, 0], [-230, 8], [120, 24], "REWARD", 18, "MiddleRight", "#ffcc66"),
+        label("Cash", [1, 0], [-230, 30], [120, 30], "0", 28, "MiddleRight"),
+        label("RewardLabel", [1, 0], [-100, 8], [90, 24], "BONUS", 18, "MiddleRight", "#ffcc66"),
+        label("Reward", [1, 0], [-100, 30], [90, 30], "0", 28, "MiddleRight"),
+        image("HealthBack", [0, 0], [20, 76], [300, 18], "#00000088"),
+        image("Health", [0, 0], [20, 76], [300, 18], "#d83a3a", fillAmount=1.0, fillMethod="Horizontal"),
+        obj("Blood", [stretch(), comp("Image", color="#b0000055", raycastTarget=False)], active=False),
+        obj("KillReward", [rect([0.5, 0.5], [0, -90], [220, 50]), comp("Text", text="+100", fontSize=40,
+                                                                      alignment="MiddleCenter", color="#ffe14d")],
+            active=False),
+        obj("PickUp", [rect([1, 0.5], [-200, 60], [260, 70]), comp("Image", color="#00000088"),
+                       comp("ControlButton", onPress=pick_p, onRelease=pick_r)],
+            [label("Info", [0.5, 0.5], [0, 0], [250, 60], "", 22)], active=False),
+        button("PauseBtn", [1, 0], [-20, 70], [70, 50], "II", [bind(GAME, "GamePause", component="GameplayController")],
+               color="#00000088", font=26),
+    ])
+    hudpanel["children"][-1]["components"][0] = rect([1, 0], [-20, 70], [70, 50], [1, 0])
+
+    def panel(name, comps, children, active=False):
+        o = obj(name, [stretch(), comp("Image", color="#000000b0"), comp("PanelGroup")] + comps, children)
+        o["active"] = active
+        return o
+
+    p = c + "/Panels"
+    gp = lambda op: bind(GAME, op, component="GameplayController")
+    panels = obj("Panels", children=[
+        panel("Objective", [comp("LevelObjective", _panel=p + "/Objective", _objectiveTxt=p + "/Objective/Text",
+                                 _rewardTxt=p + "/Objective/Reward", CloseBtn=p + "/Objective/Close")],
+              [label("Title", [0.5, 0.5], [0, -200], [800, 60], "MISSION OBJECTIVE", 44, color="#ffcc66"),
+               label("Text", [0.5, 0.5], [0, -90], [820, 120], "", 32),
+               label("RewardLabel", [0.5, 0.5], [-60, 20], [200, 40], "REWARD", 28, "MiddleRight", "#ffcc66"),
+               label("Reward", [0.5, 0.5], [60, 20], [200, 40], "", 32, "MiddleLeft"),
+               button("Close", [0.5, 0.5], [0, 160], [260, 70], "PLAY")], active=True),
+        panel("Complete", [comp("LevelComplete", CashReward=p + "/Complete/Cash", Button1=p + "/Complete/Continue",
+                                Button2=p + "/Complete/Replay")],
+              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "LEVEL COMPLETE", 56, color="#7dff7a"),
+               label("KillsLabel", [0.5, 0.5], [-60, -100], [240, 40], "KILLS", 30, "MiddleRight", "#ffcc66"),
+               label("TotalKills", [0.5, 0.5], [60, -100], [240, 40], "0", 32, "MiddleLeft"),
+               label("CashLabel", [0.5, 0.5], [-60, -40], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
+               label("Cash", [0.5, 0.5], [60, -40], [240, 40], "", 32, "MiddleLeft"),
+               button("Continue", [0.5, 0.5], [-170, 140], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False),
+               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False),
+               button("Home", [0.5, 0.5], [0, 250], [200, 60], "HOME", [gp("OnHomePressed")])]),
+        panel("Failed", [comp("LevelFailed", CashReward=p + "/Failed/Cash", Button1=p + "/Failed/Home",
+                              Button2=p + "/Failed/Replay")],
+              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "MISSION FAILED", 56, color="#ff6a5a"),
+               label("CashLabel", [0.5, 0.5], [-60, -60], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
+               label("Cash", [0.5, 0.5], [60, -60], [240, 40], "", 32, "MiddleLeft"),
+               button("Home", [0.5, 0.5], [-170, 140], [280, 80], "HOME", [gp("OnHomePressed")], False),
+               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False)]),
+        panel("Pause", [comp("LevelPause", SenSlider=p + "/Pause/Slider", senTxt=p + "/Pause/Sen")],
+              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "PAUSED", 56),
+               label("SenLabel", [0.5, 0.5], [0, -110], [400, 40], "AIM SENSITIVITY", 28, color="#ffcc66"),
+               obj("Slider", [rect([0.5, 0.5], [-40, -50], [420, 30]), comp("Image", color="#ffffff40"),
+                              comp("Slider", minValue=1, maxValue=10, value=3, handleRect=p + "/Pause/Slider/Handle",
+                                   onValueChanged=[bind(p + "/Pause", "updateSliderValue", component="LevelPause")])],
+                   [obj("Handle", [rect([0, 0.5], [0, 0], [30, 40]), comp("Image", color="#ffcc66")])]),
+               label("Sen", [0.5, 0.5], [220, -50], [80, 40], "3.0", 30),
+               button("Resume", [0.5, 0.5], [0, 60], [300, 70], "RESUME", [gp("GamePause")]),
+               button("Replay", [0.5, 0.5], [-170, 160], [280, 70], "REPLAY", [gp("OnReplayPressed")]),
+               button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")])]),
+    ])
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)],
+               [hudpanel, controls, prompts, panels])
+
+
+# ---------------------------------------------------------------- layouts
+HOUSE = ["#c9b48f", "#b89f7a", "#d4c4a4", "#a89070", "#cdb995"]
+ROOF = "#7a4a36"
+
+
+def house(name, x, z, w, d, h, rng, rot=0):
+    color = rng.choice(HOUSE)
+    parts = [block("Walls", [0, h / 2, 0], [w, h, d], color), block("Roof", [0, h + 0.25, 0], [w + 0.6, 0.5, d + 0.6], ROOF)]
+    door = obj("Door", [comp("MeshRenderer", shape="box", size=[1.2, 2.2, 0.1], color="#4a3422")],
+               position=[0, 1.1, -d / 2 - 0.06])
+    return obj(name, children=parts + [door], position=[x, 0, z], rotation=[0, rot, 0])
+
+
+def crate(name, x, z, s=1.2):
+    return block(name, [x, s / 2, z], [s, s, s], "#8a6a3c")
+
+
+def sandbags(name, x, z, rot=0):
+    return block(name, [x, 0.5, z], [3.2, 1.0, 0.8], "#b5a67c", rot)
+
+
+def terrorist(name, x, z, facing, behave, alert_behave, waypoints=None, alerted=False):
+    o = {"name": name, "copy": "Terrorist", "position": [x, 0, z], "rotation": [0, facing, 0],
+         "override": {"TerroristAI": {"_StartBehave": behave, "_AlertBehave": alert_behave,
+                                      "canAlertOther": alerted}}}
+    if waypoints:
+        o["children"] = [obj("Waypoints", children=[obj(f"W{i}", position=[wx - x, 0, wz - z])
+                                                     for i, (wx, wz) in enumerate(waypoints)])]
+        o["override"]["TerroristAI"]["wayPoints"] = "./Waypoints"
+    return o
+
+
+def village(i, rng, count):
+    kids = []
+    for s in range(5):
+        z = 14 + s * 14
+        kids.append(house(f"HouseL{s}", -11 - rng.uniform(0, 2), z, rng.uniform(7, 9), rng.uniform(8, 10),
+                          rng.uniform(3.5, 6), rng, 90))
+        kids.append(house(f"HouseR{s}", 11 + rng.uniform(0, 2), z, rng.uniform(7, 9), rng.uniform(8, 10),
+                          rng.uniform(3.5, 6), rng, -90))
+    for c in range(6):
+        kids.append(crate(f"Crate{c}", rng.uniform(-4, 4), 8 + c * 11 + rng.uniform(-2, 2)))
+    kids.append(block("Wreck", [rng.uniform(-3, 3), 0.8, 40], [2.0, 1.6, 4.4], "#5a5f66", rng.uniform(-30, 30)))
+    spots = [(rng.uniform(-5, 5), 25 + k * (50 / max(count, 1)) + rng.uniform(-3, 3)) for k in range(count)]
+    return kids, spots
+
+
+def compound(i, rng, count):
+    kids = []
+    half = 24
+    for side, (x, z, w, d) in enumerate([(0, 40 + half, 2 * half, 1), (-half, 40, 1, 2 * half), (half, 40, 1, 2 * half),
+                                         (-half / 2 - 3, 40 - half, half - 6, 1), (half / 2 + 3, 40 - half, half - 6, 1)]):
+        kids.append(block(f"Wall{side}", [x, 1.5, z], [w, 3, d], "#bfa982"))
+    kids.append(house("Keep", 0, 46, 12, 10, 7, rng))
+    for t, (x, z) in enumerate([(-half + 2, 40 + half - 2), (half - 2, 40 + half - 2)]):
+        kids.append(obj(f"Tower{t}", children=[
+            block("Legs", [0, 2.5, 0], [2.5, 5, 2.5], "#6e5a44"), block("Deck", [0, 5.2, 0], [4, 0.4, 4], "#8a6a3c")],
+            position=[x, 0, z]))
+    for c in range(8):
+        kids.append(crate(f"Crate{c}", rng.uniform(-18, 18), rng.uniform(22, 60)))
+    kids.append(sandbags("Sandbags0", -3, 10))
+    kids.append(sandbags("Sandbags1", 4, 12, 20))
+    spots = [(rng.uniform(-16, 16), rng.uniform(28, 60)) for _ in range(count)]
+    return kids, spots
+
+
+def ridge(i, rng, count):
+    kids = [sandbags("Nest", 0, 2), sandbags("NestL", -2.4, 1, 60), sandbags("NestR", 2.4, 1, -60)]
+    for h in range(6):
+        kids.append(house(f"Hut{h}", rng.uniform(-40, 40), rng.uniform(70, 110), rng.uniform(6, 9), rng.uniform(6, 9),
+                          rng.uniform(3, 5), rng, rng.choice([0, 90, 180])))
+    for r in range(10):
+        s = rng.uniform(1.5, 4)
+        kids.append(block(f"Rock{r}", [rng.uniform(-50, 50), s / 3, rng.uniform(20, 110)], [s, s / 1.5, s * 1.2],
+                          "#8c8478", rng.uniform(0, 90)))
+    spots = [(rng.uniform(-35, 35), rng.uniform(60, 100)) for _ in range(count)]
+    return kids, spots
+
+
+OBJECTIVES = [
+    "Clear the village street of {n} gunmen.",
+    "Storm the compound and take out {n} terrorists.",
+    "Hold the ridge and pick off {n} targets with the sniper rifle.",
+]
+
+
+def layouts():
+    out, designs, catalogue = [], [], []
+    for i in range(LEVELS):
+        rng = random.Random(1000 + i)
+        sniper = i in SNIPER
+        kind = 2 if sniper else i % 2
+        target = 2 + i // 3 if not sniper else 3 + i // 6
+        count = target + (0 if i < 3 else 1 + i % 2)
+        kids, spots = [village, compound, ridge][kind](i, rng, count)
+        root = f"Level{i}"
+        for k, (x, z) in enumerate(spots):
+            behave = "WALKER" if k % 3 == 1 else "IDLE"
+            alert = "FOLLOWER" if (k % 2 == 0 and not sniper) else "WAYPOINTS"
+            wp = [(x + rng.uniform(-6, 6), z + rng.uniform(-6, 6)) for _ in range(3)]
+            facing = 180 + rng.uniform(-40, 40)
+            kids.append(terrorist(f"Terrorist{k}", round(x, 2), round(z, 2), round(facing, 1), behave, alert, wp,
+                                  alerted=(i >= 10 and k == 0)))
+        kids.insert(0, obj("Start", position=[0, 0.05, 0 if sniper else -2]))
+        out.append(obj(root, children=kids))
+        designs.append({"PlayerStartPose": f"/Levels/{root}/Start", "LevelObj": f"/Levels/{root}",
+                        "isSniperLevel": sniper, "SniperBullets": 5 + i // 5})
+        objective = ["village", "compound", "ridge"][kind]
+        catalogue.append({"objective": OBJECTIVES[kind].format(n=target), "reward": 200 + 50 * i, "target": target,
+                          "isSniperLevel": sniper})
+    return out, designs, catalogue
+
+
+def terrorist_template():
+    return obj("Terrorist", [
+        comp("TerroristAI", agent=".", model="./Model", muzzle="./Model/Muzzle", FireSound="shot_ak47",
+             AlertDialogues=["alert1", "alert2", "alert3"], ShootingDistance=18, FireRate=0.6,
+             PlayerDamageApply=4),
+        comp("NavMeshAgent", speed=1.5, radius=0.4, height=1.8),
+        comp("AudioSource", spatialBlend=1.0)],
+        [obj("Model", [comp("ModelRenderer", model="humanoid", color="#5b5a3c", secondaryColor="#3b3a2a",
+                            rifle=True)],
+             [obj("Muzzle", position=[0.25, 1.35, 0.7], active=False,
+                  components=[comp("MeshRenderer", shape="sphere", size=[0.12, 0.12, 0.12], color="#ffd46b")])]),
+         obj("Body", [comp("Collider", shape="Capsule", radius=0.35, height=1.8, center=[0, 0.9, 0])],
+             layer=CHARACTER_LAYER)], tag="terrorist")
+
+
+def player_rig():
+    """The kit player from the shooting range, with the game's input bridge in place of the desktop mapper."""
+    range_scene = json.loads((ROOT / "content/scenes/range.json").read_text())
+    rig = next(o for o in range_scene["objects"] if o["name"] == "FPS Player")
+    text = json.dumps(rig).replace("/FPS Player", PLAYER).replace("FPS Camera", "PlayerCamera")
+    rig = json.loads(text)
+    rig["name"] = "Player"
+    rig["position"] = [0, 0.05, 0]
+    rig["components"] = [c for c in rig["components"] if c["type"] != "DesktopControls"]
+    for c in rig["components"]:
+        if c["type"] == "FPSPlayer":
+            c.setdefault("fields", {})["respawnDelay"] = 0
+    rig["components"].append(comp("InputControl", Joystick="/Canvas/Controls/Joystick",
+                                  ItemPickUpObj="/Canvas/HUD/PickUp", ItemInfoTxt="/Canvas/HUD/PickUp/Info"))
+    rig["children"].append(obj("Hit", [comp("AudioSource", clip="hit")]))
+    templates = dict(range_scene["templates"])
+    pool = next((o for o in range_scene["objects"] if o["name"] == "Pool"), None)
+    return rig, templates, pool
+
+
+def scene():
+    levels, designs, catalogue = layouts()
+    rig, templates, pool = player_rig()
+    g = "/Canvas/HUD"
+    controller = comp("GameplayController", BulletHit=PLAYER + "/Hit", BloodImg=g + "/Blood", CashTExt=g + "/Cash",
+                      Alive=g + "/Alive", Kills=g + "/Kills", TotalKills="/Canvas/Panels/Complete/TotalKills",
+                      enimiDeadReward=g + "/KillReward", gamePlayReward=g + "/Reward", TargetTxt=g + "/Target",
+                      PlayerHealthBar=g + "/Health", Player=PLAYER, _levelObjectivePanel="/Canvas/Panels/Objective",
+                      _levelComplete="/Canvas/Panels/Complete", _levelFailed="/Canvas/Panels/Failed",
+                      _levelPaused="/Canvas/Panels/Pause", AllLevels=designs,
+                      joyStick="/Canvas/Controls/Joystick", ZoomBtn="/Canvas/Controls/Zoom",
+                      fireBtn="/Canvas/Controls/Fire", jumpBtn="/Canvas/Controls/Jump",
+                      ChangeWeaponbtn="/Canvas/Controls/Weapon", granadeBtn="/Canvas/Controls/Grenade",
+                      SwipeTouch="/Canvas/Prompts/SwipeTouch", PressFire="/Canvas/Prompts/PressFire",
+                      PressZoom="/Canvas/Prompts/PressZoom", ChangeWeapon="/Canvas/Prompts/ChangeWeapon",
+                      PressJump="/Canvas/Prompts/PressJump", PressGrenade="/Canvas/Prompts/PressGrenade")
+    objects = [
+        obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
+                                                       "description": "Drop behind the lines and clear the valley.",
+                                                       "Levels": catalogue}])]),
+        obj("Sound", [comp("SoundController", menuMusic="music_menu", ingameMusic="music_ingame",
+                           btnClickSound="click", playButtonClick="play_click", rewardSound="reward",
+                           gameOverMusic="game_over", gameComplete="level_complete", cashCountSound="cash_count",
+                           checkPointSound="checkpoint", audioLoop="/Sound/Music", audioPlayOneShoot="/Sound/Effects")],
+            [obj("Music", [comp("AudioSource", loop=True, volume=0.6)]), obj("Effects", [comp("AudioSource")])]),
+        obj("Sun", [comp("Light", intensity=1.0)], rotation=[50, -35, 0]),
+        obj("Atmosphere", [comp("RenderSettings", fogColor="#d9cfb8", fogStart=70, fogEnd=260, skyZenith="#5d8fc9",
+                                skyHorizon="#e6dcc4")]),
+        obj("NavMesh", [comp("NavMeshSurface")]),
+        block("Ground", [0, -0.5, 50], [260, 1, 300], "#b9a67a"),
+        obj("Game", [comp("GameManager"), controller]),
+        rig,
+        hud(),
+        obj("Levels", children=levels),
+    ]
+    if pool:
+        objects.insert(5, pool)
+    return {"name": "GamePlay",
+            "$comment": "Written by tools/levelgen/levelgen.py; edit the generator, not this file.",
+            "templates": {**templates, "Terrorist": terrorist_template()}, "objects": objects}
+
+
+
+
+def placeholder(name, caption, next_index, delay):
+    return {"name": name, "objects": [
+        obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720])],
+            [obj("Back", [stretch(), comp("Image", color="#1d2a36")]),
+             label("Caption", [0.5, 0.5], [0, 0], [900, 80], caption, 40)]),
+        obj("Next", [comp("SceneLoader", buildIndex=next_index, loadOnStart=True, delay=delay)])]}
+
+
+def menu():
+    _, _, catalogue = layouts()
+    return {"name": "Menu", "objects": [
+        obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
+                                                       "description": "Drop behind the lines and clear the valley.",
+                                                       "Levels": catalogue}])]),
+        obj("Atmosphere", [comp("RenderSettings", skyZenith="#33577d", skyHorizon="#c9b98f")]),
+        obj("MenuCamera", [comp("Camera", priority=1)], position=[0, 2, -6]),
+        obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)],
+            [obj("Back", [stretch(), comp("Image", color="#00000055")]),
+             label("Title", [0.5, 0.5], [0, -200], [1000, 100], "PARADROP", 96, color="#ffcc66"),
+             label("Subtitle", [0.5, 0.5], [0, -110], [1000, 50], "Operation Paradrop", 32),
+             obj("PlayBtn", [rect([0.5, 0.5], [0, 40], [320, 90]), comp("Image", color="#2e5d8a"),
+                             comp("Button", onClick=[bind("/Loader", "Load", component="SceneLoader")])],
+                 [label("Label", [0.5, 0.5], [0, 0], [320, 90], "PLAY", 40)])]),
+        obj("Loader", [comp("SceneLoader", buildIndex=2)])]}
+
+
+def write_all():
+    scenes = ROOT / "content/scenes"
+    (scenes / "level.json").write_text(json.dumps(scene(), indent=1) + "\n")
+    (scenes / "menu.json").write_text(json.dumps(menu(), indent=1) + "\n")
+    (scenes / "splash.json").write_text(json.dumps(placeholder("Splash", "PARADROP", 1, 1.5), indent=1) + "\n")
+    (scenes / "cutscene.json").write_text(json.dumps(placeholder("CutScene", "Dropping in...", 4, 1.0), indent=1) + "\n")
+    (scenes / "loading1.json").write_text(json.dumps(placeholder("Loading 1", "Loading...", 3, 1.0), indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    write_all()
+    print("wrote content/scenes/level.json, menu.json and the placeholder screens", file=sys.stderr)
