@@ -77,6 +77,8 @@ class CombatTest : public ::testing::Test {
   void advance(double seconds) { engine.advanceGameTime(seconds); }
   /// Clips played so far whose name is `clip`.
   int played(const std::string& clip) const;
+  /// Alert lines played so far.
+  int alertLines() const { return played("alert1") + played("alert2") + played("alert3"); }
   PrefsStore& prefs() { return PrefsStore::instance(); }
 
   Engine engine;
