@@ -69,6 +69,7 @@ void FPSLook::apply() {
   const glm::quat pitchQ = glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0));
   if (SceneObject* b = body(); b && b != &object()) {
     b->setRotation(yawQ);
+    applied_ = b->rotation();
     object().setLocalRotation(pitchQ);
   } else {
     object().setRotation(yawQ * pitchQ);
@@ -87,6 +88,14 @@ void FPSLook::onFrame() {
   // Aiming through a narrow view slows the turn in proportion, so the aim stays steady.
   lookSensitivity = baseSensitivity * std::clamp(fov / normalFieldOfView, 0.1f, 1.0f);
 
+  // The game turned the player (placed at a level's start): carry on from its new heading.
+  if (SceneObject* b = body(); b && b != &object()) {
+    const glm::quat now = b->rotation();
+    if (std::abs(glm::dot(now, applied_)) < 0.99999f) {
+      const glm::vec3 f = b->forward();
+      yaw_ = glm::degrees(std::atan2(f.x, f.z));
+    }
+  }
   const glm::vec2 look = onScreenInput ? pointer_ * 0.1f * lookSensitivity : glm::vec2(0);
   pointer_ = {0, 0};
   if (aimingAllowed && std::isfinite(look.x) && std::isfinite(look.y)) {

@@ -57,6 +57,7 @@ class FPSLook : public Component, public KitLook {
   float recoil_ = 0;  // pitch still to give back
   float zoomTarget_ = 0;
   float zoomAmount_ = 0;
+  glm::quat applied_{1, 0, 0, 0};  // the body's rotation as last set here
 };
 
 }  // namespace pd

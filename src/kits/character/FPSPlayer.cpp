@@ -190,6 +190,11 @@ void FPSPlayer::move(const InputRecord& in, float dt) {
   velocity_.y -= gravity * dt;
 
   if (body_) {
+    // The game places the player by moving its object (level start, dismounting): the body follows.
+    if (glm::length(object().position() - body_->position()) > 1e-3f) {
+      body_->setPosition(object().position());
+      velocity_ = {0, 0, 0};
+    }
     const glm::vec3 left = body_->moveAndSlide(velocity_, dt);
     grounded_ = body_->isGrounded();
     velocity_ = left;

@@ -59,12 +59,15 @@ void Impacts::strike(const RaycastHit& at, const KitHit& hit) {
 
 int Impacts::alertAround(const glm::vec3& point, float radius) {
   // Hit zones live on the character layer; scenery around an impact is never asked.
-  std::unordered_set<HitReceiver*> told;
+  // A handful of receivers at most: a flat list beats a hash set here.
+  std::vector<HitReceiver*> told;
   for (const Ref<Collider>& c : Physics::OverlapSphere(point, radius, 1u << KitLayers::kCharacter)) {
     Collider* col = c.get();
     if (!col) continue;
     auto* r = col->object().getComponentInParent<HitReceiver>();
-    if (r && told.insert(r).second) r->setAlerted();
+    if (!r || std::find(told.begin(), told.end(), r) != told.end()) continue;
+    told.push_back(r);
+    r->setAlerted();
   }
   return int(told.size());
 }

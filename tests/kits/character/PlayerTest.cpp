@@ -100,6 +100,18 @@ TEST_F(PlayerTest, WalksSprintsAndIsStoppedByWalls) {
   EXPECT_TRUE(player->grounded());
 }
 
+TEST_F(PlayerTest, PlacingAndTurningThePlayersObjectCarryTheBodyAndTheView) {
+  player->object().setPosition({30, 2, -40});  // as the game does when a level starts
+  player->object().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  frames(60);
+  EXPECT_NEAR(look->yaw(), 90, 1e-3f);
+  EXPECT_NEAR(player->object().forward().x, 1, 1e-4f);
+  EXPECT_NEAR(player->object().position().x, 30, 1e-3f);
+  EXPECT_NEAR(player->object().position().z, -40, 1e-3f);
+  EXPECT_NEAR(player->object().position().y, 0, 0.02f);  // and it falls to the floor from there
+  EXPECT_TRUE(player->grounded());
+}
+
 TEST_F(PlayerTest, ClimbsStepsJumpsAndLandsAndCannotStandUpUnderALowCeiling) {
   box("Step", {0, 0.15f, 6}, {4, 0.3f, 8});  // a 0.3 step up at z 2, running on to z 10
   input->record.moveY = 1;
