@@ -29,7 +29,7 @@ SceneObject* ObjectPath::resolve(const World& world, std::string_view path, std:
     }
     if (Component* c = world.findComponentOfType(*type)) start = &c->object();
     if (!start) {
-      error = "no active object with a " + typeName + " component";
+      error = "no active object with component " + typeName;
       return nullptr;
     }
   } else if (head.front() == '#') {
