@@ -73,6 +73,19 @@ void FPSHud::drawInto(Draw2D& d, glm::vec2 size, const FPSPlayer& player) {
   if (player.slowMotionEffect()) edges({0.25f, 0.45f, 1.0f, 1.0f}, std::min(size.x, size.y) * 0.12f);
   if (player.damageFlash() > 0) edges({0.9f, 0.05f, 0.05f, player.damageFlash()}, std::min(size.x, size.y) * 0.1f);
 
+  // Where the last hit came from: a red mark on a ring round the crosshair, turned with the view.
+  if (player.damageFlash() > 0 && glm::length(player.lastHitFrom()) > 0.5f && eye) {
+    const glm::vec3 from = player.lastHitFrom();
+    const glm::vec3 f = eye->forward(), r = eye->right();
+    const float a = std::atan2(glm::dot(from, r), glm::dot(from, glm::normalize(glm::vec3(f.x, 0, f.z) + glm::vec3(0, 0, 1e-6f))));
+    const glm::vec4 red(0.95f, 0.1f, 0.05f, player.damageFlash());
+    for (int k = -3; k <= 3; ++k) {
+      const float t = a + float(k) * 0.06f;
+      const glm::vec2 q = c + glm::vec2(std::sin(t), -std::cos(t)) * 140.0f;
+      d.fillRect({q.x - 4, q.y - 4, 8, 8}, red);
+    }
+  }
+
   const bool scoped = w && w->scope && look && look->zoomAmount() > 0.85f;
   if (scoped) drawScope(d, size);
 
@@ -115,6 +128,17 @@ void FPSHud::drawInto(Draw2D& d, glm::vec2 size, const FPSPlayer& player) {
     }
     if (list && list->lastShotTime() >= 0 && now - list->lastShotTime() < 0.08f) {
       d.fillRect({c.x - 3, c.y - 3, 6, 6}, glm::vec4(1, 0.85f, 0.4f, 0.8f));
+    }
+    // A hit that hurt something: four short ticks on the diagonals.
+    if (list && list->lastHurtTime() >= 0 && now - list->lastHurtTime() < 0.15f) {
+      const glm::vec4 tick(1, 1, 1, 0.95f);
+      for (int i = 0; i < 4; ++i) {
+        const glm::vec2 dir((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f);
+        for (int k = 0; k < 4; ++k) {
+          const glm::vec2 q = c + dir * (7.0f + 2.0f * float(k));
+          d.fillRect({q.x - 1.5f, q.y - 1.5f, 3, 3}, tick);
+        }
+      }
     }
   }
 

@@ -32,29 +32,39 @@ glm::vec3 Impacts::nearestPoint(const Collider& c, const glm::vec3& p) {
 }
 
 bool Impacts::shoot(const glm::vec3& origin, const glm::vec3& direction, float range, const KitHit& hit,
-                    const SceneObject* shooter, RaycastHit& out) {
+                    const SceneObject* shooter, RaycastHit& out, bool* hurt) {
   const glm::vec3 dir = glm::normalize(direction);
   if (!Physics::Raycast(origin, dir, range, out, kAllLayers, shooter)) return false;
   KitHit h = hit;
   h.direction = dir;
   h.point = out.point;
-  strike(out, h);
+  const bool damaged = strike(out, h);
+  if (hurt) *hurt = damaged;
   impact(out, dir);
   return true;
 }
 
-void Impacts::strike(const RaycastHit& at, const KitHit& hit) {
+bool Impacts::strike(const RaycastHit& at, const KitHit& hit) {
   SceneObject* o = at.object.get();
-  if (!o) return;
+  if (!o) return false;
+  bool damaged = false;
   if (o->layer() == KitLayers::kCharacter) {
     // The kit's own damage components on the struck object first, then the game's receiver.
-    for (auto* d : o->getComponents<KitDamageable>()) d->takeHit(hit);
+    for (auto* d : o->getComponents<KitDamageable>()) {
+      d->takeHit(hit);
+      damaged = true;
+    }
     if (SceneObject* still = at.object.get())
-      if (auto* r = still->getComponentInParent<HitReceiver>()) r->ApplyDamage(hit.damage, hit.direction);
+      if (auto* r = still->getComponentInParent<HitReceiver>()) {
+        r->ApplyDamage(hit.damage, hit.direction);
+        damaged = true;
+      }
   } else if (auto* d = o->getComponentInParent<KitDamageable>()) {
     d->takeHit(hit);
+    damaged = true;
   }
   if (SceneObject* still = at.object.get()) push(*still, hit.direction * (hit.damage * 0.05f));
+  return damaged;
 }
 
 int Impacts::alertAround(const glm::vec3& point, float radius) {

@@ -32,12 +32,13 @@ class Impacts {
   static constexpr float kBlastAlertRadius = 50.0f;
 
   /// Fires one ray from `origin` along `direction`, skipping `shooter`; serves what it strikes, alerts
-  /// around the impact and leaves the impact effects. Returns whether it struck anything.
+  /// around the impact and leaves the impact effects. Returns whether it struck anything; `hurt` (when
+  /// given) tells whether that was something that takes damage.
   static bool shoot(const glm::vec3& origin, const glm::vec3& direction, float range, const KitHit& hit,
-                    const SceneObject* shooter, RaycastHit& out);
+                    const SceneObject* shooter, RaycastHit& out, bool* hurt = nullptr);
   /// Serves a strike on a collider: kit damage components there, then (on the character layer) the hit
-  /// receiver with the hit's damage and direction; pushes a simulated body.
-  static void strike(const RaycastHit& at, const KitHit& hit);
+  /// receiver with the hit's damage and direction; pushes a simulated body. True if anything took damage.
+  static bool strike(const RaycastHit& at, const KitHit& hit);
   /// Tells every hit receiver with a character-layer collider within `radius` of `point`, each once.
   /// Returns how many.
   static int alertAround(const glm::vec3& point, float radius);

@@ -175,6 +175,7 @@ void PlayerWeapons::onFrame() {
       w->fire(eye->position(), eye->forward(), p->object(), aiming());
       cooldown_ = w->fireRate;
       lastShot_ = Time::time();
+      if (w->lastShotHurt()) lastHurt_ = lastShot_;
       if (l) l->kick(w->recoil * (aiming() ? 0.5f : 1.0f), Engine::current().random().range(-0.2f, 0.2f) * w->recoil);
     } else if (w->ammo > 0) {
       Reload();
@@ -188,6 +189,7 @@ void PlayerWeapons::onFrame() {
     if (swing_ < 0 && w && p) {
       w->fire(eye->position(), eye->forward(), p->object(), false);
       lastShot_ = Time::time();
+      if (w->lastShotHurt()) lastHurt_ = lastShot_;
     }
   }
 

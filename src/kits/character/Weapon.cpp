@@ -83,12 +83,15 @@ bool Weapon::fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& sh
   hit.attacker = Ref<SceneObject>(&shooter);
   hit.melee = isMelee();
   const int rays = isMelee() ? 1 : std::max(1, pellets);
+  hurt_ = false;
   for (int i = 0; i < rays; ++i) {
     // Uniform over a disc, so wide spreads do not bunch at the rim.
     const float a = rng.range(0.0f, 6.2831853f), rr = cone * std::sqrt(rng.range(0.0f, 1.0f));
     const glm::vec3 dir = glm::normalize(f + side * (std::cos(a) * rr) + up * (std::sin(a) * rr));
     RaycastHit struck;
-    Impacts::shoot(origin, dir, range, hit, &shooter, struck);
+    bool hurt = false;
+    Impacts::shoot(origin, dir, range, hit, &shooter, struck, &hurt);
+    hurt_ = hurt_ || hurt;
   }
   KitSound::PlayAt(fireSound, origin);
   kick_ = 1;

@@ -49,6 +49,8 @@ class Weapon : public Component {
   /// Fires once from `origin` along `aim`; `shooter` is skipped by the rays. Returns whether it fired.
   bool fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& shooter, bool aiming);
 
+  /// Whether the last shot hurt something (for the HUD's hit mark).
+  bool lastShotHurt() const { return hurt_; }
   /// Model animation state, driven by the weapon list.
   void animate(float dt, float bob, float lowered, float aimed);
   void onCreated() override;
@@ -57,6 +59,7 @@ class Weapon : public Component {
   void throwProjectile(const glm::vec3& origin, const glm::vec3& aim, SceneObject& shooter);
   glm::vec3 rest_{0};
   float kick_ = 0;
+  bool hurt_ = false;
   float bobPhase_ = 0;
 };
 
