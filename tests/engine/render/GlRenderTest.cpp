@@ -126,6 +126,23 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
   EXPECT_NEAR(centreAt(20), 255 * (1 - std::exp(-1.0f)), 12);
 }
 
+TEST_F(GlRender, F11SwitchesFullscreenAndOtherKeysPassThrough) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_a;
+  EXPECT_FALSE(window_->handleEvent(e));
+  e.key.keysym.sym = SDLK_F11;
+  e.key.repeat = 1;
+  EXPECT_FALSE(window_->handleEvent(e));  // holding the key does not flicker the window
+  e.key.repeat = 0;
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_TRUE(window_->handleEvent(e));
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(window_->handleEvent(e));
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_GT(window_->drawableSize().x, 0);
+}
+
 TEST(GlRenderSystem, DrawsTheSceneThroughTheLiveCameraAndWritesScreenshots) {
   [[maybe_unused]] QuietDriver quiet;
   Engine engine;
