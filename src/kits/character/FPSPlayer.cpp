@@ -92,6 +92,9 @@ void FPSPlayer::makeBody(float height) {
   }
   body_ = std::make_unique<CharacterBody>(physics->world(), s, feet);
   height_ = height;
+  std::erase_if(ignored_, [](const Ref<Collider>& c) { return !c; });
+  for (const Ref<Collider>& c : ignored_)
+    if (c->inWorld()) physics->world().ignoreCollision(body_->collider(), c->id(), true);
 }
 
 void FPSPlayer::onStart() {
@@ -112,6 +115,8 @@ void FPSPlayer::ignoreCollisionWith(Collider& other, bool ignore) {
   if (Collider* mine = bodyCollider()) Physics::IgnoreCollision(*mine, other, ignore);
   PhysicsSystem* physics = PhysicsSystem::current();
   if (physics && body_ && other.inWorld()) physics->world().ignoreCollision(body_->collider(), other.id(), ignore);
+  std::erase_if(ignored_, [&](const Ref<Collider>& c) { return !c || c.get() == &other; });
+  if (ignore) ignored_.emplace_back(&other);
 }
 
 void FPSPlayer::onDisabled() {

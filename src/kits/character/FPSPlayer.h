@@ -97,6 +97,7 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
   bool roomToStand() const;
 
   std::unique_ptr<CharacterBody> body_;
+  std::vector<Ref<Collider>> ignored_;  // colliders the body passes through, kept across crouch rebuilds
   glm::vec3 velocity_{0};
   glm::vec3 spawnPosition_{0};
   glm::quat spawnRotation_{1, 0, 0, 0};

@@ -112,6 +112,17 @@ TEST_F(PlayerTest, PlacingAndTurningThePlayersObjectCarryTheBodyAndTheView) {
   EXPECT_TRUE(player->grounded());
 }
 
+TEST_F(PlayerTest, ThePlayerWalksThroughACollidersItWasToldToIgnoreEvenAfterCrouching) {
+  SceneObject& crate = box("Crate", {0, 0.5f, 3}, {2, 1, 0.5f});
+  player->ignoreCollisionWith(*crate.getComponent<Collider>());
+  input->record.crouchHold = true;
+  frames(2);
+  input->record.crouchHold = false;
+  input->record.moveY = 1;
+  frames(90);
+  EXPECT_GT(player->object().position().z, 4.0f);
+}
+
 TEST_F(PlayerTest, ClimbsStepsJumpsAndLandsAndCannotStandUpUnderALowCeiling) {
   box("Step", {0, 0.15f, 6}, {4, 0.3f, 8});  // a 0.3 step up at z 2, running on to z 10
   input->record.moveY = 1;
