@@ -1,5 +1,6 @@
 #include "kits/character/ObjectPool.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "kits/character/PooledEffect.h"
 
@@ -18,7 +19,17 @@ Ref<ObjectPool>& live() {
 }
 }  // namespace
 
-ObjectPool* ObjectPool::instance() { return live().get(); }
+ObjectPool* ObjectPool::instance() {
+  if (ObjectPool* p = live().get()) return p;
+  // A pool created while the last scene's was still going away registers on first use.
+  // Looked for at most once a frame, so a scene without one costs nothing per call.
+  static uint64_t searched = ~uint64_t(0);
+  if (!Engine::exists() || searched == Time::frameCount()) return nullptr;
+  searched = Time::frameCount();
+  ObjectPool* found = Engine::current().world().findComponent<ObjectPool>();
+  live() = Ref<ObjectPool>(found);
+  return found;
+}
 
 void ObjectPool::onCreated() {
   if (!live()) live() = Ref<ObjectPool>(this);

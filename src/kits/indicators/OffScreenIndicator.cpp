@@ -1,5 +1,7 @@
 #include "kits/indicators/OffScreenIndicator.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "kits/indicators/IndicatorLayout.h"
@@ -25,7 +27,17 @@ Ref<OffScreenIndicator>& live() {
 }
 }  // namespace
 
-OffScreenIndicator* OffScreenIndicator::instance() { return live().get(); }
+OffScreenIndicator* OffScreenIndicator::instance() {
+  if (OffScreenIndicator* m = live().get()) return m;
+  // A manager created while the last scene's was still going away registers on first use.
+  // Looked for at most once a frame, so a scene without one costs nothing per call.
+  static uint64_t searched = ~uint64_t(0);
+  if (!Engine::exists() || searched == Time::frameCount()) return nullptr;
+  searched = Time::frameCount();
+  OffScreenIndicator* found = Engine::current().world().findComponent<OffScreenIndicator>();
+  live() = Ref<OffScreenIndicator>(found);
+  return found;
+}
 
 void OffScreenIndicator::onCreated() {
   if (!live()) live() = Ref<OffScreenIndicator>(this);
