@@ -3,8 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "kits/ads/AdKitHost.h"
@@ -154,6 +158,40 @@ TEST_F(AdKitTest, ARewardedVideoEarnsAtItsEndAndASkippedOneClosesEarly) {
     EXPECT_THAT(closed, ElementsAre(c.expected));
     EXPECT_EQ(rewards, c.rewards);
   }
+}
+
+TEST_F(AdKitTest, ThePlayerClosesTheAdWithItsControlAndNothingUnderItTakesTouches) {
+  engine.addSystem(std::make_unique<InputSystem>());
+  engine.addSystem(std::make_unique<UiSystem>());
+  SceneObject& game = engine.world().create("GameCanvas");
+  game.addComponent<Canvas>();
+  SceneObject& fire = engine.world().create("Fire", &game);
+  fire.addComponent<UiImage>();
+  int fired = 0;
+  fire.addComponent<Button>().onClick.addListener([&] { ++fired; });
+  auto tap = [&](float x, float y) {
+    Input::injectTouch(1, TouchPhase::Began, x, y);
+    engine.frame();
+    Input::injectTouch(1, TouchPhase::Ended, x, y);
+    engine.frame();
+  };
+  tap(640, 360);
+  ASSERT_EQ(fired, 1);
+
+  useSettings({"ads.networks.applovin.interstitial.closeAfter=3", "ads.networks.applovin.interstitial.showSeconds=30"});
+  AdUnit unit("AppLovin", "Interstitial", "ads.networks.applovin.interstitial");
+  unit.load();
+  real(1.1);
+  ASSERT_TRUE(unit.show(false, {}));
+  tap(640, 360);
+  tap(1181, 54);  // where the close control will be
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(AdService::presenting());
+  real(3);
+  tap(1181, 54);
+  EXPECT_FALSE(AdService::presenting());
+  tap(640, 360);
+  EXPECT_EQ(fired, 2);
 }
 
 TEST_F(AdKitTest, CallbacksComeThroughTheQueueAndNotForAGoneHost) {
