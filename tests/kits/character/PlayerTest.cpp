@@ -123,6 +123,35 @@ TEST_F(PlayerTest, ThePlayerWalksThroughACollidersItWasToldToIgnoreEvenAfterCrou
   EXPECT_GT(player->object().position().z, 4.0f);
 }
 
+TEST_F(PlayerTest, WalksUpAWalkableRampStandsStillOnItAndIsTurnedBackByASteepOne) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (const Case c : {Case{25, true}, Case{60, false}}) {
+    SCOPED_TRACE(c.degrees);
+    // Eight metres long, its foot on the floor at z 2.
+    const float a = glm::radians(c.degrees);
+    SceneObject& ramp = box("Ramp", {0, 4 * std::sin(a), 2 + 4 * std::cos(a)}, {4, 0.01f, 8});
+    ramp.setRotation(glm::angleAxis(glm::radians(-c.degrees), glm::vec3(1, 0, 0)));  // rising toward +z
+    player->object().setPosition({0, 0, 0});
+    frames(2);
+    input->record.moveY = 1;
+    frames(90);
+    input->record.moveY = 0;
+    const float height = player->object().position().y;
+    EXPECT_EQ(height > 1.0f, c.climbs) << height;
+    if (c.climbs) {
+      frames(40);  // coming to a halt
+      const glm::vec3 stopped = player->object().position();
+      frames(120);  // no creeping down the slope while standing
+      EXPECT_NEAR(glm::length(player->object().position() - stopped), 0, 0.02f);
+    }
+    world().destroy(&ramp);
+    frames(1);
+  }
+}
+
 TEST_F(PlayerTest, ClimbsStepsJumpsAndLandsAndCannotStandUpUnderALowCeiling) {
   box("Step", {0, 0.15f, 6}, {4, 0.3f, 8});  // a 0.3 step up at z 2, running on to z 10
   input->record.moveY = 1;
