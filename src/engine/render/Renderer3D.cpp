@@ -102,7 +102,8 @@ void main() {
   if (dir.y >= 0.0) {
     c = mix(uHorizon, uZenith, pow(dir.y, 0.6));
   } else {
-    c = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+    // Below the horizon the haze holds for a while, so the edge of a finite ground melts into it.
+    c = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -dir.y));
   }
   float sun = max(dot(dir, uToLight), 0.0);
   c += uLightColor * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
