@@ -8,6 +8,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/SweptCapsule.h"
 
 namespace pd {
 
@@ -15,25 +16,29 @@ namespace {
 
 bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-/// A ray with a unit direction and its inverse, ready for slab tests.
+/// A ray with a unit direction and its inverse, ready for slab tests. A swept shape is a ray whose bounding
+/// boxes are grown by the shape's half extents.
 struct Ray {
   glm::vec3 origin;
   glm::vec3 dir;
   glm::vec3 inv;
+  glm::vec3 grow{0.0f};
 #if defined(__SSE2__)
-  __m128 o4, inv4;
+  __m128 o4, inv4, grow4;
 #endif
 };
 
-Ray makeRay(const glm::vec3& o, const glm::vec3& d) {
+Ray makeRay(const glm::vec3& o, const glm::vec3& d, const glm::vec3& grow = glm::vec3(0.0f)) {
   auto inv = [](float x) { return x == 0.0f ? 1e30f : 1.0f / x; };
   Ray r;
   r.origin = o;
   r.dir = d;
   r.inv = glm::vec3(inv(d.x), inv(d.y), inv(d.z));
+  r.grow = grow;
 #if defined(__SSE2__)
   r.o4 = _mm_setr_ps(o.x, o.y, o.z, 0.0f);
   r.inv4 = _mm_setr_ps(r.inv.x, r.inv.y, r.inv.z, 0.0f);
+  r.grow4 = _mm_setr_ps(grow.x, grow.y, grow.z, 0.0f);
 #endif
   return r;
 }
@@ -42,8 +47,10 @@ Ray makeRay(const glm::vec3& o, const glm::vec3& d) {
 inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
 #if defined(__SSE2__)
   const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(v.Mins().m_floats), r.o4), r.inv4);
-  const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(v.Maxs().m_floats), r.o4), r.inv4);
+  const __m128 lo3 = _mm_sub_ps(_mm_load_ps(v.Mins().m_floats), r.grow4);
+  const __m128 hi3 = _mm_add_ps(_mm_load_ps(v.Maxs().m_floats), r.grow4);
+  const __m128 t1 = _mm_mul_ps(_mm_sub_ps(lo3, r.o4), r.inv4);
+  const __m128 t2 = _mm_mul_ps(_mm_sub_ps(hi3, r.o4), r.inv4);
   // The fourth lane reads 0 for the entry and maxT for the exit, so it clamps both.
   __m128 lo = _mm_and_ps(_mm_min_ps(t1, t2), xyz);
   __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(t1, t2), xyz), _mm_andnot_ps(xyz, _mm_set1_ps(maxT)));
@@ -54,17 +61,112 @@ inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float
   enter = _mm_cvtss_f32(lo);
   return enter <= _mm_cvtss_f32(hi);
 #else
-  const btVector3& lo = v.Mins();
-  const btVector3& hi = v.Maxs();
-  const float ax = (lo.x() - r.origin.x) * r.inv.x, bx = (hi.x() - r.origin.x) * r.inv.x;
-  const float ay = (lo.y() - r.origin.y) * r.inv.y, by = (hi.y() - r.origin.y) * r.inv.y;
-  const float az = (lo.z() - r.origin.z) * r.inv.z, bz = (hi.z() - r.origin.z) * r.inv.z;
+  const glm::vec3 lo = toGlm(v.Mins()) - r.grow;
+  const glm::vec3 hi = toGlm(v.Maxs()) + r.grow;
+  const float ax = (lo.x - r.origin.x) * r.inv.x, bx = (hi.x - r.origin.x) * r.inv.x;
+  const float ay = (lo.y - r.origin.y) * r.inv.y, by = (hi.y - r.origin.y) * r.inv.y;
+  const float az = (lo.z - r.origin.z) * r.inv.z, bz = (hi.z - r.origin.z) * r.inv.z;
   const float tmin = std::max({std::min(ax, bx), std::min(ay, by), std::min(az, bz), 0.0f});
   const float tmax = std::min({std::max(ax, bx), std::max(ay, by), std::max(az, bz), maxT});
   enter = tmin;
   return tmin <= tmax;
 #endif
 }
+
+/// Visits the leaves of both broadphase trees whose (grown) boxes the ray enters before `best`, nearer
+/// boxes first so that a hit found early prunes the rest; the visitor may lower `best`.
+template <class Visit>
+void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& best, Visit&& visit) {
+  struct Item {
+    const btDbvtNode* node;
+    float enter;
+  };
+  Item stack[128];
+  std::vector<Item> overflow;
+  for (const btDbvt& set : broadphase.m_sets) {
+    float enter;
+    if (!set.m_root || !rayEntersAabb(set.m_root->volume, ray, best, enter)) continue;
+    int depth = 0;
+    stack[depth++] = {set.m_root, enter};
+    while (depth > 0 || !overflow.empty()) {
+      Item item;
+      if (!overflow.empty()) {
+        item = overflow.back();
+        overflow.pop_back();
+      } else {
+        item = stack[--depth];
+      }
+      if (item.enter > best) continue;  // a closer hit was found since this node was queued
+      const btDbvtNode* node = item.node;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        continue;
+      }
+      float e0, e1;
+      const bool h0 = rayEntersAabb(node->childs[0]->volume, ray, best, e0);
+      const bool h1 = rayEntersAabb(node->childs[1]->volume, ray, best, e1);
+      Item push[2];
+      int n = 0;
+      if (h0 && h1) {
+        if (e0 <= e1) {
+          push[n++] = {node->childs[1], e1};
+          push[n++] = {node->childs[0], e0};
+        } else {
+          push[n++] = {node->childs[0], e0};
+          push[n++] = {node->childs[1], e1};
+        }
+      } else if (h0) {
+        push[n++] = {node->childs[0], e0};
+      } else if (h1) {
+        push[n++] = {node->childs[1], e1};
+      }
+      for (int i = 0; i < n; ++i) {
+        if (depth < int(std::size(stack)) && overflow.empty())
+          stack[depth++] = push[i];
+        else
+          overflow.push_back(push[i]);
+      }
+    }
+  }
+}
+
+/// Visits the leaves of both broadphase trees whose boxes overlap [lo, hi].
+template <class Visit>
+void walkBox(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Visit&& visit) {
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  const btDbvtNode* stack[128];
+  std::vector<const btDbvtNode*> overflow;
+  for (const btDbvt& set : broadphase.m_sets) {
+    if (!set.m_root) continue;
+    int depth = 0;
+    stack[depth++] = set.m_root;
+    while (depth > 0 || !overflow.empty()) {
+      const btDbvtNode* node;
+      if (!overflow.empty()) {
+        node = overflow.back();
+        overflow.pop_back();
+      } else {
+        node = stack[--depth];
+      }
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        continue;
+      }
+      for (const btDbvtNode* child : node->childs) {
+        if (depth < int(std::size(stack)) && overflow.empty())
+          stack[depth++] = child;
+        else
+          overflow.push_back(child);
+      }
+    }
+  }
+}
+
+/// True when a collider's local Y axis stands along the world's, so an upright capsule stays upright in it.
+bool upright(const btMatrix3x3& basis) { return std::fabs(basis[1][1]) > 1.0f - 1e-6f; }
 
 /// Ray against an origin-centred box; fails when the ray starts inside.
 bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxT, float& t, glm::vec3& n) {
@@ -280,72 +382,21 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            const QueryFilter& filter) const {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len) || !finite3(origin)) return false;
+  impl_->keepTreesTidy();
   const Ray ray = makeRay(origin, direction / len);
   float best = std::isfinite(maxDistance) ? maxDistance : 1e30f;
   int bestIndex = -1;
   glm::vec3 bestNormal(0.0f);
-
-  struct Item {
-    const btDbvtNode* node;
-    float enter;
-  };
-  Item stack[128];
-  std::vector<Item> overflow;
-  for (const btDbvt& set : impl_->broadphase->m_sets) {
-    float enter;
-    if (!set.m_root || !rayEntersAabb(set.m_root->volume, ray, best, enter)) continue;
-    int depth = 0;
-    stack[depth++] = {set.m_root, enter};
-    while (depth > 0 || !overflow.empty()) {
-      Item item;
-      if (!overflow.empty()) {
-        item = overflow.back();
-        overflow.pop_back();
-      } else {
-        item = stack[--depth];
-      }
-      if (item.enter > best) continue;  // a closer hit was found since this node was queued
-      const btDbvtNode* node = item.node;
-      if (node->isleaf()) {
-        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        const uint32_t index = Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!impl_->visible(index, filter)) continue;
-        float t;
-        glm::vec3 n;
-        if (rayCollider(*impl_->world, impl_->entries[index], ray, best, t, n) && t <= best) {
-          best = t;
-          bestIndex = int(index);
-          bestNormal = n;
-        }
-        continue;
-      }
-      // Visit the nearer child first so that its hit prunes the farther one.
-      float e0, e1;
-      const bool h0 = rayEntersAabb(node->childs[0]->volume, ray, best, e0);
-      const bool h1 = rayEntersAabb(node->childs[1]->volume, ray, best, e1);
-      Item push[2];
-      int n = 0;
-      if (h0 && h1) {
-        if (e0 <= e1) {
-          push[n++] = {node->childs[1], e1};
-          push[n++] = {node->childs[0], e0};
-        } else {
-          push[n++] = {node->childs[0], e0};
-          push[n++] = {node->childs[1], e1};
-        }
-      } else if (h0) {
-        push[n++] = {node->childs[0], e0};
-      } else if (h1) {
-        push[n++] = {node->childs[1], e1};
-      }
-      for (int i = 0; i < n; ++i) {
-        if (depth < int(std::size(stack)) && overflow.empty())
-          stack[depth++] = push[i];
-        else
-          overflow.push_back(push[i]);
-      }
+  walkAlong(*impl_->broadphase, ray, best, [&](uint32_t index) {
+    if (!impl_->visible(index, filter)) return;
+    float t;
+    glm::vec3 n;
+    if (rayCollider(*impl_->world, impl_->entries[index], ray, best, t, n) && t <= best) {
+      best = t;
+      bestIndex = int(index);
+      bestNormal = n;
     }
-  }
+  });
   if (bestIndex < 0) return false;
   out.collider = impl_->idOf(uint32_t(bestIndex));
   out.user = impl_->entries[bestIndex].user;
@@ -379,33 +430,115 @@ void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vec
 bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float height, const glm::vec3& motion,
                                 SweepHitInfo& out, const QueryFilter& filter) const {
   if (!(glm::dot(motion, motion) >= 1e-12f) || !finite3(center) || !finite3(motion)) return false;
-  btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
+  impl_->keepTreesTidy();
+  const float length = glm::length(motion);
+  SweptCapsule cast;
+  cast.radius = radius;
+  cast.halfSegment = std::max(0.0f, height * 0.5f - radius);
+  cast.dir = motion / length;
+  const Ray ray = makeRay(center, cast.dir, glm::vec3(radius, radius + cast.halfSegment, radius));
+  // Upright boxes, spheres and capsules are solved exactly; other shapes go through Bullet's convex cast.
+  btCapsuleShape capsule(radius, cast.halfSegment * 2.0f);
   const btTransform from(btQuaternion::getIdentity(), toBt(center));
   const btTransform to(btQuaternion::getIdentity(), toBt(center + motion));
-  SweepCallback cb(*impl_, filter, from.getOrigin(), to.getOrigin());
-  impl_->world->convexSweepTest(&capsule, from, to, cb, 0.0f);
-  if (!cb.hasHit()) return false;
-  const uint32_t index = Impl::indexOf(cb.m_hitCollisionObject);
-  out.collider = impl_->idOf(index);
-  out.user = impl_->entries[index].user;
-  out.fraction = cb.m_closestHitFraction;
-  out.point = toGlm(cb.m_hitPointWorld);
-  out.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  float best = length;
+  int bestIndex = -1;
+  glm::vec3 bestNormal(0.0f), bestPoint(0.0f);
+  walkAlong(*impl_->broadphase, ray, best, [&](uint32_t index) {
+    if (!impl_->visible(index, filter)) return;
+    const ColliderEntry& e = impl_->entries[index];
+    const btTransform& xf = e.object->getWorldTransform();
+    const btMatrix3x3& basis = xf.getBasis();
+    const glm::vec3 p = toGlm(xf.getOrigin());
+    SweptCapsule::Touch touch;
+    bool exact = true, hit = false;
+    if (e.kind == ShapeKind::Box && upright(basis)) {
+      SweptCapsule local = cast;
+      local.center = toGlm(toBt(center - p) * basis);
+      local.dir = toGlm(toBt(cast.dir) * basis);
+      hit = local.castBox(e.halfExtents, best, touch);
+      touch.normal = toGlm(basis * toBt(touch.normal));
+      touch.point = p + toGlm(basis * toBt(touch.point));
+    } else if (e.kind == ShapeKind::Sphere || (e.kind == ShapeKind::Capsule && upright(basis))) {
+      // Both upright and round about Y: turning about Y changes nothing, so only the offset matters.
+      SweptCapsule local = cast;
+      local.center = center - p;
+      hit = local.castCapsule(e.radius, e.kind == ShapeKind::Capsule ? e.halfSegment : 0.0f, best, touch);
+      touch.point += p;
+    } else {
+      exact = false;
+      SweepCallback cb(*impl_, filter, from.getOrigin(), to.getOrigin());
+      cb.m_closestHitFraction = best / length;
+      btCollisionWorld::objectQuerySingle(&capsule, from, to, e.object.get(), e.btShape.get(), xf, cb, 0.0f);
+      if (cb.m_hitCollisionObject) {  // hasHit() would only compare the fraction this walk started it at
+        hit = true;
+        touch.distance = cb.m_closestHitFraction * length;
+        touch.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+        touch.point = toGlm(cb.m_hitPointWorld);
+      }
+    }
+    if (hit && (touch.distance < best || (!exact && touch.distance <= best))) {
+      best = touch.distance;
+      bestIndex = int(index);
+      bestNormal = touch.normal;
+      bestPoint = touch.point;
+    }
+  });
+  if (bestIndex < 0) return false;
+  out.collider = impl_->idOf(uint32_t(bestIndex));
+  out.user = impl_->entries[bestIndex].user;
+  out.fraction = best / length;
+  out.point = bestPoint;
+  out.normal = bestNormal;
   return true;
 }
 
 glm::vec3 PhysicsWorld::depenetrateCapsule(const glm::vec3& center, float radius, float height,
                                            const QueryFilter& filter, int iterations) const {
-  btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
+  impl_->keepTreesTidy();
+  SweptCapsule probeShape;
+  probeShape.radius = radius;
+  probeShape.halfSegment = std::max(0.0f, height * 0.5f - radius);
+  const glm::vec3 reach(radius, radius + probeShape.halfSegment, radius);
+  btCapsuleShape capsule(radius, probeShape.halfSegment * 2.0f);
   btCollisionObject probe;
   probe.setCollisionShape(&capsule);
   glm::vec3 total(0.0f);
   for (int i = 0; i < iterations; ++i) {
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center + total)));
-    PenetrationCallback cb(*impl_, filter, &probe);
-    impl_->world->contactTest(&probe, cb);
-    if (cb.deepest <= 1e-4f) break;
-    total += toGlm(cb.push) * float(cb.deepest + 1e-3f);
+    const glm::vec3 c = center + total;
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
+    float deepest = 0.0f;
+    glm::vec3 push(0.0f);
+    walkBox(*impl_->broadphase, toBt(c - reach), toBt(c + reach), [&](uint32_t index) {
+      if (!impl_->visible(index, filter)) return;
+      const ColliderEntry& e = impl_->entries[index];
+      const btTransform& xf = e.object->getWorldTransform();
+      const btMatrix3x3& basis = xf.getBasis();
+      const glm::vec3 p = toGlm(xf.getOrigin());
+      float depth = 0.0f;
+      glm::vec3 out(0.0f);
+      if (e.kind == ShapeKind::Box && upright(basis)) {
+        SweptCapsule local = probeShape;
+        local.center = toGlm(toBt(c - p) * basis);
+        depth = local.penetrationBox(e.halfExtents, out);
+        out = toGlm(basis * toBt(out));
+      } else if (e.kind == ShapeKind::Sphere || (e.kind == ShapeKind::Capsule && upright(basis))) {
+        SweptCapsule local = probeShape;
+        local.center = c - p;
+        depth = local.penetrationCapsule(e.radius, e.kind == ShapeKind::Capsule ? e.halfSegment : 0.0f, out);
+      } else {
+        PenetrationCallback cb(*impl_, filter, &probe);
+        impl_->world->contactPairTest(&probe, e.object.get(), cb);
+        depth = cb.deepest;
+        out = toGlm(cb.push);
+      }
+      if (depth > deepest) {
+        deepest = depth;
+        push = out;
+      }
+    });
+    if (deepest <= 1e-4f) break;
+    total += push * (deepest + 1e-3f);
   }
   return total;
 }

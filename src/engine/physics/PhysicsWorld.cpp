@@ -410,6 +410,7 @@ int PhysicsWorld::advance(float seconds) {
 
 void PhysicsWorld::step() {
   const float dt = impl_->settings.fixedStep;
+  impl_->keepTreesTidy();
   for (auto& e : impl_->entries)
     if (e.alive && e.inWorld && e.isDynamic()) e.preStepVelocity = toGlm(e.rigid()->getLinearVelocity());
   impl_->world->stepSimulation(dt, 0, dt);
@@ -427,11 +428,7 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::optimizeBroadphase() {
-  btDbvtBroadphase& bp = *impl_->broadphase;
-  // Two broadphase passes settle new static proxies into the fixed tree; then both trees are rebuilt whole.
-  for (int i = 0; i < 2; ++i) bp.calculateOverlappingPairs(impl_->dispatcher.get());
-  bp.m_sets[0].optimizeTopDown();
-  bp.m_sets[1].optimizeTopDown();
+  impl_->rebuildTrees();
 }
 
 double PhysicsWorld::simulatedTime() const { return impl_->time; }

@@ -129,7 +129,8 @@ class PhysicsWorld {
   int advance(float seconds);
   /// Runs one fixed step now.
   void step();
-  /// Rebuilds the broadphase trees for fast queries; worth it after adding a level's worth of colliders.
+  /// Rebuilds the broadphase trees for fast queries now; the world also does it by itself at the next query or
+  /// step once a quarter of its colliders came or went since the last rebuild.
   void optimizeBroadphase();
   /// Seconds of simulation run so far.
   double simulatedTime() const;

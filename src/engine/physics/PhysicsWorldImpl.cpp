@@ -206,6 +206,7 @@ void PhysicsWorld::Impl::addToWorld(ColliderEntry& e) {
   }
   world->updateSingleAabb(e.object.get());
   e.inWorld = true;
+  ++treeChurn;
   if (e.isTrigger) triggers.push_back(uint32_t(e.object->getUserIndex()));
 }
 
@@ -216,8 +217,17 @@ void PhysicsWorld::Impl::removeFromWorld(ColliderEntry& e) {
   else
     world->removeCollisionObject(e.object.get());
   e.inWorld = false;
+  ++treeChurn;
   const uint32_t index = uint32_t(e.object->getUserIndex());
   std::erase(triggers, index);
+}
+
+void PhysicsWorld::Impl::rebuildTrees() {
+  // Two broadphase passes move scenery that stayed put into the static tree; then both trees are rebuilt.
+  for (int i = 0; i < 2; ++i) broadphase->calculateOverlappingPairs(dispatcher.get());
+  broadphase->m_sets[0].optimizeTopDown();
+  broadphase->m_sets[1].optimizeTopDown();
+  treeChurn = 0;
 }
 
 void PhysicsWorld::Impl::emit(PhysicsEventKind kind, const TrackedPair& p) {

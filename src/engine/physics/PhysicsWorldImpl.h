@@ -88,7 +88,7 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEvent> events;
   double accumulator = 0.0;
   double time = 0.0;
-  mutable std::vector<const btDbvtNode*> stack;  // scratch for ray traversal
+  size_t treeChurn = 0;  // colliders added to or taken from the trees since they were last rebuilt
 
   ColliderEntry* find(ColliderId id);
   const ColliderEntry* find(ColliderId id) const;
@@ -104,6 +104,13 @@ struct PhysicsWorld::Impl {
 
   bool buildShape(ColliderEntry& e);
   btTransform shapeTransform(const ColliderEntry& e) const;
+  /// Rebuilds the broadphase trees once many colliders came or went since the last rebuild: trees grown one
+  /// insertion at a time (a level load, a wave of props) make every later query slower.
+  void keepTreesTidy() {
+    if (treeChurn >= 64 && treeChurn * 4 >= liveCount) rebuildTrees();
+  }
+  /// Settles new scenery into the static tree and rebuilds both trees whole.
+  void rebuildTrees();
   void addToWorld(ColliderEntry& e);
   void removeFromWorld(ColliderEntry& e);
   void makeObject(ColliderEntry& e, uint32_t index);
