@@ -50,16 +50,18 @@ bool Impacts::strike(const RaycastHit& at, const KitHit& hit) {
   bool damaged = false;
   if (o->layer() == KitLayers::kCharacter) {
     // The kit's own damage components on the struck object first, then the game's receiver.
-    for (auto* d : o->getComponents<KitDamageable>()) {
-      d->takeHit(hit);
-      damaged = true;
+    if (auto* d = o->getComponent<KitDamageable>()) {
+      for (auto* each : o->getComponents<KitDamageable>()) each->takeHit(hit);
+      damaged = d != nullptr;
     }
     if (SceneObject* still = at.object.get())
       if (auto* r = still->getComponentInParent<HitReceiver>()) {
         r->ApplyDamage(hit.damage, hit.direction);
         damaged = true;
       }
-  } else if (auto* d = o->getComponentInParent<KitDamageable>()) {
+    return damaged;  // characters move by their own animation, not by rounds
+  }
+  if (auto* d = o->getComponentInParent<KitDamageable>()) {
     d->takeHit(hit);
     damaged = true;
   }
