@@ -149,7 +149,10 @@ json gameplayScene(const std::vector<LevelSpec>& levels, bool withAds, bool with
                                                     {"onValueChanged", {{{"target", "/Panels/Pause"},
                                                                          {"op", "updateSliderValue"}}}}})}),
                      text("Sen")}))}));
-  objects.push_back(obj("Controls", {}, {obj("Joystick", {comp("Joystick")}), button("Zoom"), button("Fire"),
+  objects.push_back(obj("Controls", {}, {obj("Joystick", {comp("Joystick")}),
+                                         obj("LookPad", {comp("TouchPad"), comp("DragHandeler", {{"touchPad", "/Controls/LookPad"},
+                                                                                                 {"MouseLook", "/Player"}})}),
+                                         button("Zoom"), button("Fire"),
                                          button("Jump"), button("Weapon"), button("Grenade")}));
   objects.push_back(obj("Prompts", {}, {inactive(obj("Swipe")), inactive(obj("Fire")), inactive(obj("Zoom")),
                                         inactive(obj("Weapon")), inactive(obj("Jump")), inactive(obj("Grenade"))}));

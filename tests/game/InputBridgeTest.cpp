@@ -4,7 +4,9 @@
 #include "game/core/WeaponEquipper.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/GameplayController.h"
+#include "game/combat/DragHandeler.h"
 #include "kits/controls/Joystick.h"
+#include "kits/controls/TouchPad.h"
 
 namespace pd::test {
 namespace {
@@ -86,6 +88,24 @@ TEST_F(InputBridgeTest, SniperLevelsSwitchTheJoystickOffAndEquipTheRifle) {
     EXPECT_EQ(equipped, (sniper ? std::vector<int>{7, 5} : std::vector<int>{}));
     equipped.clear();
   }
+}
+
+TEST_F(InputBridgeTest, TheLookPadTurnsTheViewAndReportsSwipesUntilTheTutorialHasOne) {
+  auto* pad = at("/Controls/LookPad")->getComponent<TouchPad>();
+  auto* relay = at("/Controls/LookPad")->getComponent<DragHandeler>();
+  pad->addExternal({4, -2});
+  relay->onFrame();
+  EXPECT_TRUE(kit().aiming);
+  EXPECT_EQ(kit().pointer, glm::vec2(4, -2));
+  EXPECT_TRUE(GameplayController::touchPressed);
+  GameplayController::touchPressed = false;
+  GameplayController::noAcess = true;
+  pad->addExternal({1, 1});
+  relay->onFrame();
+  EXPECT_FALSE(GameplayController::touchPressed);
+  frames(2);
+  EXPECT_FALSE(kit().aiming);
+  EXPECT_EQ(kit().pointer, glm::vec2(0, 0));
 }
 
 TEST_F(InputBridgeTest, ThePickUpPromptShowsTheItemName) {

@@ -1,5 +1,6 @@
 #include "game/combat/DragHandeler.h"
 
+#include "game/core/KitLookup.h"
 #include "game/mission/GameplayController.h"
 #include "kits/character/KitSeams.h"
 #include "kits/controls/TouchPad.h"
@@ -22,7 +23,7 @@ void DragHandeler::onFrame() {
   } else {
     PointerPosition = {0, 0};
   }
-  if (auto* look = dynamic_cast<KitLook*>(MouseLook.get())) {
+  if (auto* look = kitInterface<KitLook>(MouseLook.get())) {
     look->allowAiming(dragged);
     look->setPointer(PointerPosition);
   }

@@ -20,8 +20,10 @@ PD_REGISTER(GameManager) {
 
 void GameManager::onCreated() {
   // The previous gameplay scene's manager went with its scene, so a live one here is a stale handle only.
-  if (!instance_) instance_ = this;
-  HealthReceiver::setCurrent(this);
+  if (!instance_) {
+    instance_ = this;
+    HealthReceiver::setCurrent(this);
+  }
   gamePlayConrtroller = Engine::current().world().findComponent<GameplayController>(true);
   gameState = GameState::Gameplay;
 }

@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/KitLookup.h"
 #include "game/mission/GameManager.h"
 #include "kits/character/KitSeams.h"
 
@@ -38,7 +39,7 @@ void LevelPause::updateSliderValue(float value) {
   p.SetFloat("SensAim", value);
   currentSen = p.GetFloat("SensAim");
   if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
-  if (auto* look = dynamic_cast<KitLook*>(mouseLook.get())) look->setSensitivity(currentSen);
+  if (auto* look = kitInterface<KitLook>(mouseLook.get())) look->setSensitivity(currentSen);
 }
 
 }  // namespace pd
