@@ -18,6 +18,7 @@
 #include "game/monetization/R_FacebookAds.h"
 #include "game/monetization/R_VireoAds.h"
 #include "kits/ads/AdService.h"
+#include "kits/ads/AudienceInterstitialAd.h"
 #include "kits/ads/AudienceNetwork.h"
 #include "kits/ads/IronSource.h"
 #include "kits/ads/VireoAds.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "game/monetization/AdsConfig.h"
 #include "game/monetization/BannerController.h"
-#include "kits/ads/AudienceNetwork.h"
+#include "kits/ads/AudienceAdView.h"
 
 namespace pd {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/monetization/AdsConfig.h"
+#include "kits/ads/AudienceInterstitialAd.h"
 #include "kits/ads/AudienceNetwork.h"
 
 namespace pd {

@@ -6,6 +6,7 @@
 #include "game/monetization/AndroidUtills.h"
 #include "game/monetization/Monotization.h"
 #include "kits/ads/AudienceNetwork.h"
+#include "kits/ads/AudienceRewardedVideoAd.h"
 
 namespace pd {
 

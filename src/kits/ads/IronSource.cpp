@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "kits/ads/AdService.h"
+#include "kits/ads/SessionCounter.h"
 #include "kits/ads/AdUnit.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include "kits/ads/AdKitHost.h"
 #include "kits/ads/AdService.h"
 #include "kits/ads/AdUnit.h"
+#include "kits/ads/AudienceInterstitialAd.h"
 #include "kits/ads/AudienceNetwork.h"
 #include "kits/ads/Chartboost.h"
 #include "kits/ads/VireoAds.h"
