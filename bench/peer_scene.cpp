@@ -93,6 +93,19 @@ class PeerScene {
   }
   bool ready() const { return mesh_ != nullptr; }
 
+  /// Tick 3120 of the scene: the enemies and the player leave, the small cubes arrive, and the world steps
+  /// on through ticks 3120-3124 before the ray checks, as a game's world would around such a change.
+  void becomeRayVariant(const std::vector<pd::bench::PeerLayout::Box>& cubes) {
+    enemies_.clear();
+    player_.reset();
+    for (const auto& c : cubes) addBox(world_, c.centre, c.half, kWorldLayer);
+    for (int i = 0; i < 5; ++i) {
+      world_.step();
+      ++tick_;
+    }
+  }
+  PhysicsWorld& world() { return world_; }
+
   void tick() {
     const glm::vec3 player = playerAt(tick_);
     player_->setPosition(player);
@@ -221,10 +234,13 @@ Rays makeRays(const std::vector<pd::bench::PeerLayout::Box>& boxes) {
     lcg.range(-98, 98);
     lcg.range(-98, 98);
   }
+  // Inside a box or within 0.05 m of its surface. Neither this reading nor the grown-box one (which finds
+  // 5,080) gives the layout file's 5,078, whatever the float widths; the ground is never that close to an
+  // origin at least 0.1 m up. So the count and the sum are reported, not enforced.
   auto nearABox = [&boxes](glm::vec3 p) {
     for (const auto& b : boxes) {
-      const glm::vec3 d = glm::abs(p - b.centre) - b.half;
-      if (d.x < 0.05f && d.y < 0.05f && d.z < 0.05f) return true;
+      const glm::vec3 d = glm::max(glm::abs(p - b.centre) - b.half, glm::vec3(0.0f));
+      if (glm::dot(d, d) <= 0.05f * 0.05f) return true;
     }
     return false;
   };
@@ -248,13 +264,17 @@ Rays makeRays(const std::vector<pd::bench::PeerLayout::Box>& boxes) {
 
 void BM_PeerRayCasts(benchmark::State& state) {
   const auto& l = layout();
-  PhysicsWorld world;
-  addLevel(world, l);
-  std::vector<pd::bench::PeerLayout::Box> boxes = l.obstacles;
-  for (const auto& c : l.smallBoxes) {
-    addBox(world, c.centre, c.half, kWorldLayer);
-    boxes.push_back(c);
+  // The scene's own timeline: 3,120 ticks with enemies, then the 2,000-collider variant.
+  PeerScene scene(static_cast<int>(state.range(0)));
+  if (!scene.ready()) {
+    state.SkipWithError("no navigation mesh");
+    return;
   }
+  for (int i = 0; i < kWarmupTicks + kMeasuredTicks; ++i) scene.tick();
+  scene.becomeRayVariant(l.smallBoxes);
+  PhysicsWorld& world = scene.world();
+  std::vector<pd::bench::PeerLayout::Box> boxes = l.obstacles;
+  boxes.insert(boxes.end(), l.smallBoxes.begin(), l.smallBoxes.end());
   const Rays rays = makeRays(boxes);
   float firstTenError = 0.0f;
   for (std::size_t i = 0; i < l.firstRays.size(); ++i) {
@@ -287,7 +307,8 @@ void BM_PeerRayCasts(benchmark::State& state) {
   state.counters["first_10_max_error"] = firstTenError;
   state.counters["colliders"] = static_cast<double>(world.colliderCount());
 }
-BENCHMARK(BM_PeerRayCasts)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One run of the whole timeline; its five passes over the rays are the measurement.
+BENCHMARK(BM_PeerRayCasts)->Arg(40)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The navigation bake from the colliders of the ground and the 300 obstacles.
 void BM_PeerNavBake(benchmark::State& state) {

@@ -104,7 +104,7 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
     e->object->setWorldTransform(impl_->shapeTransform(*e));
     if (auto* rb = e->rigid()) rb->setInterpolationWorldTransform(rb->getWorldTransform());
     impl_->addToWorld(*e);
-    e->object->activate(true);
+    if (e->hasBody) e->object->activate(true);
   } else {
     impl_->dropPairsOf(id.index);
     impl_->removeFromWorld(*e);

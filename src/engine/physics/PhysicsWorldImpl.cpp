@@ -203,6 +203,9 @@ void PhysicsWorld::Impl::addToWorld(ColliderEntry& e) {
     if (!e.body.useGravity) rb->setGravity(btVector3(0, 0, 0));
   } else {
     world->addCollisionObject(e.object.get());
+    // Bullet refreshes the bounds of every awake object each step, and a refreshed proxy leaves the static
+    // tree for the moving one. Colliders without a body only move through setPose, which refreshes them.
+    e.object->setActivationState(ISLAND_SLEEPING);
   }
   world->updateSingleAabb(e.object.get());
   e.inWorld = true;
@@ -227,6 +230,8 @@ void PhysicsWorld::Impl::rebuildTrees() {
   for (int i = 0; i < 2; ++i) broadphase->calculateOverlappingPairs(dispatcher.get());
   broadphase->m_sets[0].optimizeTopDown();
   broadphase->m_sets[1].optimizeTopDown();
+  // Bullet would go on re-inserting static leaves a few per step, which only wears a tree built whole.
+  broadphase->m_fixedleft = 0;
   treeChurn = 0;
 }
 
