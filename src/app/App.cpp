@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/os/OS.h"
@@ -17,20 +18,43 @@
 #include "engine/render/Window.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/GameplayController.h"
 
 #include <SDL.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iostream>
 
 namespace pd {
+namespace {
+
+// A pause request (the window lost focus, the pause key) pauses a level in play, as its pause button does;
+// a paused, won or lost level, and every other scene, are left as they are.
+void pauseLevelInPlay() {
+  if (!Engine::exists()) return;
+  GameManager* game = GameManager::instance();
+  auto* controller = Engine::current().world().findComponent<GameplayController>();
+  if (!game || !controller || game->gameState != GameState::Gameplay || controller->gamePaused) return;
+  if (Engine::current().clocks().timeScale <= 0) return;
+  controller->GamePause();
+}
+
+}  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
+  Input::setPauseHandler({});
   OS::setQuitHandler({});
   engine_.reset();
   store_.close();
+  if (!scratchProfile_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchProfile_, ec);
+  }
 }
 
 std::filesystem::path App::profileDir() const {
@@ -45,6 +69,16 @@ int App::run() {
 int App::startUp() {
   log::setConsoleLevel(spdlog::level::from_str(options_.logLevel));
   const std::filesystem::path content = findContentDir();
+  if (options_.autoplay) {
+    // The automatic player never plays on the player's own saved game unless told to.
+    if (options_.profile.empty()) {
+      std::error_code ec;
+      scratchProfile_ = std::filesystem::temp_directory_path(ec) / ("paradrop-autoplay-" + std::to_string(::getpid()));
+      options_.profile = scratchProfile_.string();
+      options_.freshProfile = true;
+    }
+    if (options_.scene.empty()) options_.scene = Autoplay::kLevelScene;
+  }
 
   // A profile folder holds the player's settings file too, so a test profile never reads the player's own.
   const std::filesystem::path userSettings =
@@ -81,6 +115,7 @@ int App::startUp() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   OS::setQuitHandler([&engine] { engine.requestQuit(); });
+  Input::setPauseHandler(pauseLevelInPlay);
   // Game code, the driver and the commit all use PrefsStore::instance(): the opened store, or the
   // memory-only one the store module falls back to when opening failed.
   engine.addSystem(std::make_unique<PrefsCommitSystem>());
@@ -104,6 +139,13 @@ int App::startUp() {
   for (auto& e : listErrors) std::cerr << "paradrop: " << e.describe() << "\n";
   if (!listErrors.empty()) return 1;
   const std::string first = options_.scene.empty() ? "0" : options_.scene;
+  if (options_.autoplay) {
+    // Named or numbered, the level scene gets the store a first start would have given it.
+    const SceneEntry* entry = engine.scenes().entry(first);
+    if (!entry && !first.empty() && first.size() < 7 && first.find_first_not_of("0123456789") == std::string::npos)
+      entry = engine.scenes().entry(std::stoi(first));
+    if (entry && entry->name == Autoplay::kLevelScene) Autoplay::prepareStore(options_.level);
+  }
   auto errors = engine.scenes().loadNow(first);
   if (!errors.empty()) {
     std::cerr << "paradrop: cannot load scene " << first << ":\n";
@@ -139,6 +181,9 @@ int App::openWindow() {
   wo.fullscreen = settings.getBool("graphics.fullscreen", false);
   wo.vsync = settings.getBool("graphics.vsync", true);
   std::string error;
+  // Gamepads are announced only once the controller subsystem runs; without one the game plays on.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warn("gamepads will not be available: {}", SDL_GetError());
   auto window = Window::open(wo, error);
   if (!window) {
     std::cerr << "paradrop: cannot open a window: " << error << "\nUse --headless to run without one.\n";

@@ -29,6 +29,7 @@ class App {
   std::filesystem::path profileDir() const;
 
   AppOptions options_;
+  std::filesystem::path scratchProfile_;  // the autoplay's own profile when none was given; removed at exit
   PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
 };

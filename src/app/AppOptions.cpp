@@ -22,7 +22,10 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   cli.add_option("--frames", out.frames, "Run N frames and exit (with --autoplay: play N frames)");
   cli.add_option("--set", out.sets, "Override a setting for this run, key.path=value (repeatable)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_option("--screenshot", out.screenshot, "With --frames and a window: save the last frame as a PNG");
-  cli.add_flag("--autoplay", out.autoplay, "Play the first scene headless and print its progress");
+  cli.add_flag("--autoplay", out.autoplay,
+               "Play a level headless with the automatic player and print its progress (exit 0 on a win)");
+  cli.add_option("--level", out.level, "With --autoplay: the level to play, from 0 (default 0)")
+      ->check(CLI::Range(0, 999));
   cli.add_option("--log-level", out.logLevel, "Console log level")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   cli.allow_extras(false);
@@ -57,6 +60,10 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
       message = "--set takes key.path=value, got \"" + s + "\"";
       return 2;
     }
+  if (out.level != 0 && !out.autoplay) {
+    message = "--level needs --autoplay";
+    return 2;
+  }
   if (out.drive || !out.script.empty() || out.autoplay) out.headless = true;
   if (!out.screenshot.empty() && out.headless) {
     message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";

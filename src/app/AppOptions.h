@@ -20,6 +20,7 @@ struct AppOptions {
   std::vector<std::string> sets;     ///< settings overrides, "key.path=value"
   std::string screenshot;            ///< with a window: the last frame as a PNG
   bool autoplay = false;             ///< headless play of the first scene, printing progress
+  int level = 0;                     ///< with autoplay: the level played on the level scene
   std::string logLevel = "warn";     ///< console log level
 
   /// Reads the command line. Returns an exit status when the program should end now (help, version,

@@ -1,0 +1,222 @@
+#include "app/AutoPilot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "game/combat/TerroristAI.h"
+#include "game/mission/GameManager.h"
+#include "kits/character/FPSLook.h"
+#include "kits/character/FPSPlayer.h"
+#include "kits/character/PlayerWeapons.h"
+#include "kits/character/Weapon.h"
+#include "kits/controls/ControlButton.h"
+#include "kits/controls/Joystick.h"
+#include "kits/controls/TouchPad.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+namespace {
+
+constexpr const char* kControls = "/Canvas/Controls/";
+constexpr float kChest = 1.2f;             // aim this high above a terrorist's feet
+constexpr float kTurnRate = 300.0f;        // degrees per second a thumb can swipe
+constexpr float kAimGain = 0.5f;           // share of the aim error taken per frame (steady with a frame's lag)
+constexpr int kTapFrames = 3;
+
+// Prompts of the control tutorial and the button each one points at.
+constexpr std::pair<const char*, const char*> kPrompts[] = {
+    {"PressFire", "Fire"}, {"PressZoom", "Zoom"}, {"ChangeWeapon", "Weapon"},
+    {"PressGrenade", "Grenade"}, {"PressJump", "Jump"}};
+
+float wrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+
+bool belongsTo(const SceneObject* hit, const SceneObject& owner) {
+  return hit && (hit == &owner || hit->isChildOf(&owner));
+}
+
+}  // namespace
+
+ControlButton* AutoPilot::button(const char* control) const {
+  SceneObject* o = engine_.world().findPath(std::string(kControls) + control);
+  return o && o->activeInHierarchy() ? o->getComponent<ControlButton>() : nullptr;
+}
+
+void AutoPilot::hold(const char* control, bool down) {
+  if (ControlButton* b = button(control)) {
+    if (down) b->press(ControlButton::kDriver);
+    else b->release(ControlButton::kDriver);
+  }
+}
+
+void AutoPilot::tapFor(const char* control, int frames) {
+  if (!tapped_.empty()) return;
+  ControlButton* b = button(control);
+  if (!b) return;
+  tapped_ = control;
+  tapFrames_ = frames;
+  b->press(ControlButton::kDriver);
+}
+
+void AutoPilot::sceneUnloading() {
+  target_ = {};
+  onTarget_ = false;
+  firing_ = false;
+  tapped_.clear();
+  promptsDone_ = 0;
+  startSlot_ = -1;
+}
+
+TerroristAI* AutoPilot::pickTarget(const glm::vec3& eye) const {
+  TerroristAI* best = nullptr;
+  float bestDistance = 0;
+  for (TerroristAI* t : engine_.world().findComponents<TerroristAI>()) {
+    if (t->isDead) continue;
+    const float d = glm::length(t->object().position() - eye);
+    if (!best || d < bestDistance) {
+      best = t;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void AutoPilot::aim(SceneObject& eye, const glm::vec3& point, float dt) {
+  FPSLook* look = eye.getComponent<FPSLook>();
+  SceneObject* padObject = engine_.world().findPath(std::string(kControls) + "LookPad");
+  TouchPad* pad = padObject ? padObject->getComponent<TouchPad>() : nullptr;
+  if (!look || !pad || !pad->isActiveAndEnabled()) return;
+  const glm::vec3 d = point - eye.position();
+  const float wantYaw = glm::degrees(std::atan2(d.x, d.z));
+  const float wantPitch = glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+  const float limit = kTurnRate * dt;
+  const float turnYaw = std::clamp(wrapDegrees(wantYaw - look->yaw()) * kAimGain, -limit, limit);
+  const float turnPitch = std::clamp((wantPitch - look->pitch()) * kAimGain, -limit, limit);
+  // The look turns by a tenth of the pad's value times its sensitivity; swipe just that far.
+  const float perUnit = 0.1f * look->lookSensitivity * (pad->sensitivity > 0 ? pad->sensitivity : 1.0f);
+  if (perUnit <= 0 || (std::abs(turnYaw) < 1e-4f && std::abs(turnPitch) < 1e-4f)) return;
+  pad->addExternal({turnYaw / perUnit, turnPitch / perUnit});
+}
+
+void AutoPilot::walk(SceneObject& body, bool wanted, float dt) {
+  SceneObject* stickObject = engine_.world().findPath(std::string(kControls) + "Joystick");
+  Joystick* stick = stickObject && stickObject->activeInHierarchy() ? stickObject->getComponent<Joystick>() : nullptr;
+  if (!stick || !wanted) {
+    sinceProgress_ = 0;
+    lastPlace_ = body.position();
+    return;
+  }
+  if (sidestep_ > 0) {
+    sidestep_ -= dt;
+    stick->setExternal({sidestepDir_, 0.3f});
+    return;
+  }
+  stick->setExternal({0.0f, 1.0f});
+  sinceProgress_ += dt;
+  if (sinceProgress_ >= 1.0f) {
+    const glm::vec3 moved = body.position() - lastPlace_;
+    // Walking into a wall or a crate: step aside for a moment, the other way each time.
+    if (std::hypot(moved.x, moved.z) < 0.5f) {
+      sidestep_ = 0.8f;
+      sidestepDir_ = -sidestepDir_;
+    }
+    sinceProgress_ = 0;
+    lastPlace_ = body.position();
+  }
+}
+
+void AutoPilot::followTutorial() {
+  if (tapCooldown_ > 0 || !tapped_.empty()) return;
+  for (size_t i = 0; i < std::size(kPrompts); ++i) {
+    auto [prompt, control] = kPrompts[i];
+    SceneObject* p = engine_.world().findPath(std::string("/Canvas/Prompts/") + prompt);
+    // Each prompt once: it stays up a moment after its button is used.
+    if (!(promptsDone_ & (1u << i)) && p && p->activeInHierarchy() && button(control)) {
+      if (std::string_view(control) == "Fire" && firing_) hold("Fire", false);
+      tapFor(control, kTapFrames);
+      promptsDone_ |= 1u << i;
+      tapCooldown_ = 45;
+      return;
+    }
+  }
+}
+
+void AutoPilot::beforeFrame() {
+  const float dt = float(engine_.clocks().realDeltaTime);
+  if (tapCooldown_ > 0) --tapCooldown_;
+  if (!tapped_.empty() && --tapFrames_ <= 0) {
+    hold(tapped_.c_str(), false);
+    tapped_.clear();
+  }
+
+  GameManager* game = GameManager::instance();
+  FPSPlayer* player = engine_.world().findComponent<FPSPlayer>();
+  FPSLook* look = engine_.world().findComponent<FPSLook>();
+  SceneObject* eye = look ? &look->object() : nullptr;
+  if (!game || !player || !eye || game->gameState != GameState::Gameplay || player->health <= 0) {
+    if (firing_) hold("Fire", false);
+    firing_ = onTarget_ = false;
+    target_ = {};
+    return;
+  }
+
+  followTutorial();
+  TerroristAI* t = pickTarget(eye->position());
+  target_ = t ? Ref<TerroristAI>(*t) : Ref<TerroristAI>{};
+  bool wantFire = false;
+  bool wantWalk = false;
+  if (t) {
+    const glm::vec3 point = t->object().position() + glm::vec3(0, kChest, 0);
+    const glm::vec3 toTarget = point - eye->position();
+    targetDistance_ = glm::length(toTarget);
+    aim(*eye, point, dt);
+
+    RaycastHit seen;
+    const bool visible = targetDistance_ > 1e-3f &&
+                         Physics::Raycast(eye->position(), toTarget / targetDistance_, targetDistance_ + 1.0f, seen,
+                                          kAllLayers, &player->object()) &&
+                         belongsTo(seen.object.get(), t->object());
+    RaycastHit under;
+    onTarget_ = Physics::Raycast(eye->position(), eye->forward(), 300.0f, under, kAllLayers, &player->object()) &&
+                belongsTo(under.object.get(), t->object());
+    wantFire = onTarget_;
+    wantWalk = !visible || targetDistance_ > kCloseEnough;
+  } else {
+    targetDistance_ = 0;
+    onTarget_ = false;
+  }
+  walk(player->object(), wantWalk, dt);
+
+  if (auto* weapons = engine_.world().findComponent<PlayerWeapons>()) {
+    Weapon* w = weapons->current();
+    if (startSlot_ < 0 && w && !w->isMelee()) startSlot_ = weapons->currentWeapon;
+    if (w && w->bulletsLeft == 0 && w->canReload()) {
+      // Reload an empty magazine rather than clicking on it.
+      wantFire = false;
+      tapFor("Reload", kTapFrames);
+    } else if (startSlot_ >= 0 && weapons->currentWeapon != startSlot_ && tapCooldown_ == 0 && tapped_.empty()) {
+      // Changing weapon for the tutorial left another one in hand: cycle back to the gun the level gave.
+      tapFor("Weapon", kTapFrames);
+      tapCooldown_ = 45;
+    }
+  }
+
+  // The fire button may come and go (the tutorial shows it late): hold it whenever it is there.
+  if (tapped_ != "Fire") {
+    ControlButton* fire = button("Fire");
+    const bool held = fire && fire->isPressed();
+    if (wantFire && fire && !held) ++triggerPulls_;
+    if (wantFire != held) hold("Fire", wantFire);
+    firing_ = wantFire && fire;
+  }
+}
+
+}  // namespace pd

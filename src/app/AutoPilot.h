@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace pd {
+
+class ControlButton;
+class Engine;
+class SceneObject;
+class TerroristAI;
+
+/// The automatic player of the headless autoplay. Each frame, before any component's frame, it works the
+/// level's on-screen controls as a player's thumbs would: drags the look pad toward the nearest living
+/// terrorist, holds fire while the crosshair is on its body, walks the joystick toward it when it is out
+/// of sight or far away, reloads an empty weapon and presses whatever the control tutorial points at.
+class AutoPilot : public System {
+ public:
+  /// Runs after the desktop controls have been fed, so its drag and presses add to theirs.
+  static constexpr int kOrder = -70;
+  /// Metres beyond which it walks toward a terrorist it can see.
+  static constexpr float kCloseEnough = 16.0f;
+
+  explicit AutoPilot(Engine& engine) : engine_(engine) {}
+  int order() const override { return kOrder; }
+  void beforeFrame() override;
+  void sceneUnloading() override;
+
+  /// The terrorist it is after (empty when none is left), and whether the crosshair is on it.
+  Ref<TerroristAI> target() const { return target_; }
+  bool onTarget() const { return onTarget_; }
+  /// Metres from the eye to the target's body (0 without a target).
+  float targetDistance() const { return targetDistance_; }
+  /// Shots fired, counted as presses of the fire button.
+  int triggerPulls() const { return triggerPulls_; }
+
+ private:
+  TerroristAI* pickTarget(const glm::vec3& eye) const;
+  void aim(SceneObject& eye, const glm::vec3& point, float dt);
+  void walk(SceneObject& body, bool wanted, float dt);
+  void followTutorial();
+  void hold(const char* control, bool down);
+  void tapFor(const char* control, int frames);
+  ControlButton* button(const char* control) const;
+
+  Engine& engine_;
+  Ref<TerroristAI> target_;
+  bool onTarget_ = false;
+  float targetDistance_ = 0;
+  int triggerPulls_ = 0;
+  bool firing_ = false;
+  std::string tapped_;         // the control being tapped for the tutorial
+  int tapFrames_ = 0;          // frames left holding it
+  int tapCooldown_ = 0;        // frames before the next tutorial tap
+  unsigned promptsDone_ = 0;   // tutorial prompts already followed, one bit each
+  int startSlot_ = -1;         // the gun in hand when the level started
+  glm::vec3 lastPlace_{0};     // where the body was at the last progress check
+  float sinceProgress_ = 0;    // seconds walking without getting anywhere
+  float sidestep_ = 0;         // seconds left stepping aside round an obstacle
+  float sidestepDir_ = 1;
+};
+
+}  // namespace pd

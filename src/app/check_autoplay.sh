@@ -1,0 +1,20 @@
+#!/bin/sh
+# The headless autoplay plays level 0 to a win, reports it, and repeats itself exactly with the same seed.
+#   check_autoplay.sh EXE SCRATCH_DIR
+set -u
+exe=$1 scratch=$2
+fail() { echo "FAIL: $*"; exit 1; }
+mkdir -p "$scratch"
+for run in 1 2; do
+  "$exe" --autoplay --profile "$scratch/profile" --fresh-profile --seed 7 >"$scratch/out$run" 2>"$scratch/err$run"
+  status=$?
+  [ "$status" -eq 0 ] || fail "run $run exited with $status: $(tail -n 5 "$scratch/out$run") $(cat "$scratch/err$run")"
+done
+grep -q "^autoplay: .* kill: level 0, kills 1," "$scratch/out1" || fail "no first kill reported"
+grep -Eq "^autoplay: level complete, reward [0-9]+, TotalCash [0-9]+$" "$scratch/out1" || fail "no result line"
+cmp -s "$scratch/out1" "$scratch/out2" || fail "two runs with one seed differ: $(diff "$scratch/out1" "$scratch/out2" | head -n 6)"
+# The reward reached the store: the cash paid matches the starting 15 plus the reward.
+reward=$(sed -n 's/^autoplay: level complete, reward \([0-9]*\), TotalCash \([0-9]*\)$/\1 \2/p' "$scratch/out1")
+set -- $reward
+[ "$2" -eq $(( 15 + $1 )) ] || fail "TotalCash $2 after a reward of $1 from 15"
+echo "passed"
