@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Adds the fighting to a level scene: copies the combat templates (content/prefabs/combat.json) into the
-scene's templates and gives every level layout a "Combat" child with terrorists (idlers, walkers, waypoint
-runners and followers, some starting alerted, each with its own waypoints), weapon pickups and explosive
-barrels. Layouts are the objects the gameplay controller's AllLevels entries name as LevelObj, in order.
-With --horse N, layout N also gets the horse, its ride volume, the holders and "PlayerPosition"; the
-horse controls and the ride button go under the scene's first canvas.
+"""Adds the fighting to the level scene written by levelgen.py (run it after levelgen.py):
+
+- the combat templates of content/prefabs/combat.json replace the scene's stand-in ones, so every placed
+  "Terrorist" copy becomes a real one (animator, head and body zones on layer 13, detection volume, voice);
+- every layout gets a "Combat" child with weapon pickups near its start and explosive barrels;
+- one layout (--horse, default 2) gets the horse with its ride volume and the "PlayerPosition" marker, and
+  the scene gets the riding rig: holders, ride button, horse stick, dismount and jump buttons, look hint;
+- the scene gets the weapon-ownership manager and, when it has none, an off-screen indicator manager;
+- the player gets the ride-volume watcher.
 
     tools/levelgen/add_combat.py content/scenes/level.json [--horse 2]
 
-Running it again replaces what it added before (objects named "Combat" and the horse rig), so the
-placements live here and the scene stays generated data.
+Running it again replaces everything it added before.
 """
 import argparse
 import json
@@ -19,6 +21,37 @@ import random
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PICKUPS = ["PickupShotgun", "PickupMP5", "PickupAK47", "PickupM4", "PickupSniper"]
+ADDED_ROOTS = {"HorseRiding", "HorseHolders", "Guns", "Indicators"}
+ADDED_UI = {"RideBtn", "HorseControls", "HorseJump", "LookHint"}
+ADDED_IN_LAYOUT = {"Combat", "Horse", "PlayerPosition"}
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def rect(anchor, pos, size):
+    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, pivot=[0.5, 0.5], anchoredPosition=pos, size=size)
+
+
+def button(name, anchor, pos, label, op, active=True):
+    return {"name": name, "active": active,
+            "components": [rect(anchor, pos, [150, 70]), comp("Image", color="#00000088"),
+                           comp("Button", interactable=True,
+                                onClick=[{"target": "/HorseRiding", "op": op, "component": "HorseController"}])],
+            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [150, 70]),
+                                                           comp("Text", text=label, fontSize=22,
+                                                                alignment="MiddleCenter", color="#ffffff")]}]}
+
+
+def find(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+    return None
 
 
 def find_controller(objects):
@@ -33,50 +66,59 @@ def find_controller(objects):
 
 
 def resolve(objects, path):
-    names = [p for p in path.split("/") if p]
-    level = objects
-    node = None
-    for n in names:
-        node = next((o for o in level if o.get("name") == n), None)
+    node, level = None, objects
+    for n in [p for p in path.split("/") if p]:
+        node = find(level, n)
         if node is None:
             return None
-        level = node.setdefault("children", [])
+        level = node.get("children", [])
     return node
 
 
-def terrorist(rng, index, spot, alerted):
-    kinds = [("IDLE", "WAYPOINTS"), ("WALKER", "WAYPOINTS"), ("WALKER", "FOLLOWER"), ("IDLE", "FOLLOWER")]
-    start, alert = kinds[index % len(kinds)]
-    route = []
-    for w in range(3):
-        a = rng.uniform(0, 2 * math.pi)
-        r = rng.uniform(9, 16)
-        route.append({"name": f"W{w}", "position": [round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]})
-    return {"copy": "Terrorist", "name": f"Terrorist{index}", "position": spot,
-            "rotation": [0, rng.randrange(0, 360, 15), 0],
-            "override": {"TerroristAI": {"_StartBehave": start, "_AlertBehave": alert, "canAlertOther": alerted,
-                                         "isRandom": index % 5 == 4, "StayTime": 4 + index % 3}},
-            "children": [{"name": "Route", "children": route}]}
+def around(rng, centre, rmin, rmax):
+    a = rng.uniform(0, 2 * math.pi)
+    r = rng.uniform(rmin, rmax)
+    return [round(centre[0] + r * math.cos(a), 2), 0.05, round(centre[2] + r * math.sin(a), 2)]
 
 
-def combat_for(level_index, rng):
-    count = min(6 + 2 * level_index, 24)
+def combat_for(index, start, rng):
     children = []
-    for i in range(count):
-        a = 2 * math.pi * i / count + rng.uniform(-0.2, 0.2)
-        r = rng.uniform(14, 34)
-        children.append(terrorist(rng, i, [round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)],
-                                  alerted=i % 4 == 3))
-    for i in range(2 + level_index % 3):
-        a = rng.uniform(0, 2 * math.pi)
-        children.append({"copy": PICKUPS[(level_index + i) % len(PICKUPS)], "name": f"Pickup{i}",
-                         "position": [round(8 * math.cos(a), 2), 0.05, round(8 * math.sin(a), 2)]})
+    for i in range(2 + index % 3):
+        children.append({"copy": PICKUPS[(index + i) % len(PICKUPS)], "name": f"Pickup{i}",
+                         "position": around(rng, start, 5, 12)})
     for i in range(3):
-        a = rng.uniform(0, 2 * math.pi)
-        r = rng.uniform(10, 25)
-        children.append({"copy": "ExplosiveBarrel", "name": f"Barrel{i}",
-                         "position": [round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]})
+        p = around(rng, start, 14, 30)
+        p[1] = 0
+        children.append({"copy": "ExplosiveBarrel", "name": f"Barrel{i}", "position": p})
     return {"name": "Combat", "children": children}
+
+
+def horse_rig(scene_objects, canvas, player_name, camera_name):
+    scene_objects.append({"name": "HorseHolders", "children": [{"name": "CamHolder"}, {"name": "PlayerHolder"},
+                                                                {"name": "WeaponsHolder"}]})
+    knob = {"name": "Stick", "components": [rect([0, 1], [200, -180], [110, 110]), comp("Image", color="#ffffff66"),
+                                            comp("HorseJoystick", MovementRange=100, HorseRider="/Levels/HORSE",
+                                                 horizontalAxisName="HorseHorizontal",
+                                                 verticalAxisName="HorseVertical")]}
+    controls = {"name": "HorseControls", "active": False,
+                "children": [{"name": "StickBase", "components": [rect([0, 1], [200, -180], [240, 240]),
+                                                                  comp("Image", color="#ffffff22")]},
+                             knob, button("Dismount", [1, 1], [-120, -300], "GET OFF", "HorseControlsDisable")]}
+    canvas.setdefault("children", []).extend([
+        button("RideBtn", [1, 1], [-120, -420], "RIDE", "HorseControlsEnable", active=False),
+        controls,
+        {"name": "HorseJump", "active": False,
+         "components": [rect([1, 1], [-120, -180], [110, 110]), comp("Image", color="#ffffff55")]},
+        {"name": "LookHint", "components": [rect([0.5, 0.5], [0, 160], [420, 60]),
+                                            {"type": "Image", "enabled": False,
+                                             "fields": {"color": "#00000088"}}]},
+    ])
+    scene_objects.append({"name": "HorseRiding", "components": [comp(
+        "HorseController", fpsCanvas="/Canvas/Controls", HorseCamera="/Levels/HORSE/HorseCamera",
+        HorseControlls="/Canvas/HorseControls", rideButton="/Canvas/RideBtn", jumpButton="/Canvas/HorseJump",
+        fpsMainCam="/HorseHolders/CamHolder", fpsPlayer="/HorseHolders/PlayerHolder",
+        fpsWeapons="/HorseHolders/WeaponsHolder", horseRider="/Levels/HORSE/Rider", HorseModel="/Levels/HORSE",
+        mouseLookImg="/Canvas/LookHint", playerName=player_name, cameraName=camera_name)]})
 
 
 def main():
@@ -89,25 +131,45 @@ def main():
     scene = json.loads(path.read_text())
     prefabs = json.loads((ROOT / "content" / "prefabs" / "combat.json").read_text())
     scene.setdefault("templates", {}).update(prefabs["templates"])
-    objects = scene["objects"]
-    controller = find_controller(objects)
-    levels = (controller or {}).get("fields", {}).get("AllLevels", [])
+    objects = [o for o in scene["objects"] if o.get("name") not in ADDED_ROOTS]
+    scene["objects"] = objects
+    canvas = find(objects, "Canvas")
+    canvas["children"] = [c for c in canvas.get("children", []) if c.get("name") not in ADDED_UI]
+    player = next(o for o in objects if any(c["type"] == "FPSPlayer" for c in o.get("components", [])))
+    player["components"] = [c for c in player["components"] if c["type"] != "PlayerCollisionDetection"]
+    player["components"].append(comp("PlayerCollisionDetection"))
+    camera = next(c for c in player.get("children", []) if any(k["type"] == "FPSLook" for k in c.get("components", [])))
+
+    levels = (find_controller(objects) or {}).get("fields", {}).get("AllLevels", [])
     if not levels:
         raise SystemExit(f"{path}: no gameplay controller with AllLevels found")
     rng = random.Random(args.seed)
+    horse_path = None
     for i, level in enumerate(levels):
         layout = resolve(objects, level.get("LevelObj", ""))
         if layout is None:
             print(f"layout {i}: {level.get('LevelObj')!r} not found, skipped")
             continue
-        kids = [c for c in layout.get("children", []) if c.get("name") not in ("Combat", "Horse", "PlayerPosition")]
-        kids.append(combat_for(i, rng))
+        start = resolve(objects, level.get("PlayerStartPose", "")) or {}
+        start_at = start.get("position", [0, 0, 0])
+        kids = [c for c in layout.get("children", []) if c.get("name") not in ADDED_IN_LAYOUT]
+        kids.append(combat_for(i, start_at, rng))
         if i == args.horse:
-            kids.append({"copy": "Horse", "name": "Horse", "position": [6, 0, 6]})
-            kids.append({"name": "PlayerPosition", "position": [8, 0, 4]})
+            kids.append({"copy": "Horse", "name": "Horse", "position": [start_at[0] + 4, 0, start_at[2] + 6]})
+            kids.append({"name": "PlayerPosition", "position": [start_at[0] + 7, 0.05, start_at[2] + 4]})
+            horse_path = level["LevelObj"] + "/Horse"
         layout["children"] = kids
-    path.write_text(json.dumps(scene, indent=1) + "\n")
-    print(f"{path}: combat added to {len(levels)} layouts")
+    if horse_path:
+        horse_rig(objects, canvas, player["name"], camera["name"])
+    objects.append({"name": "Guns", "components": [comp("GunDataManager", GrenadeBtnObj="/Canvas/Controls/Grenade")]})
+    has_indicators = any(c["type"] == "OffScreenIndicator" for o in objects for c in o.get("components", []))
+    if not has_indicators:
+        objects.append({"name": "Indicators", "components": [comp("OffScreenIndicator")]})
+    text = json.dumps(scene, indent=1)
+    if horse_path:
+        text = text.replace("/Levels/HORSE", horse_path)
+    path.write_text(text + "\n")
+    print(f"{path}: combat added to {len(levels)} layouts" + (f", horse at {horse_path}" if horse_path else ""))
 
 
 if __name__ == "__main__":

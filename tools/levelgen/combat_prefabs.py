@@ -26,7 +26,8 @@ def zone(name, tag, collider, extra=()):
 
 def terrorist():
     """An armed soldier: nav agent, animator, voice, the behaviour; model with muzzle flash, head and body
-    zones on the character layer, a detection volume and an empty waypoint list to fill per placement."""
+    zones on the character layer and a detection volume. A placement adds its own "Waypoints" child and
+    points `wayPoints` at it."""
     return {
         "name": "Terrorist", "tag": "terrorist",
         "components": [
@@ -35,7 +36,7 @@ def terrorist():
             comp("Animator", controller="terrorist"),
             comp("AudioSource", spatialBlend=1.0, minDistance=2, maxDistance=60),
             comp("TerroristAI", agent=".", model="./Model", muzzle="./Model/Muzzle", animator=".",
-                 wayPoints="./Waypoints", FireSound="shot_ak47", AlertDialogues=["alert1", "alert2", "alert3"],
+                 FireSound="shot_ak47", AlertDialogues=["alert1", "alert2", "alert3"],
                  ShootingDistance=12, FireRate=0.6, PlayerDamageApply=3.5),
         ],
         "children": [
@@ -50,7 +51,6 @@ def terrorist():
             zone("Legs", "Legs", {"size": [0.45, 0.5, 0.3], "center": [0, 0.25, 0]}, [comp("Damage")]),
             {"name": "Detector",
              "components": [comp("Collider", shape="Sphere", radius=9, isTrigger=True), comp("PlayerDetector")]},
-            {"name": "Waypoints"},
         ],
     }
 

@@ -20,6 +20,10 @@ PD_REGISTER(HorseController) {
       .field("HorseModel", &HorseController::HorseModel)
       .field("mouseLookImg", &HorseController::mouseLookImg)
       .field("riding", &HorseController::riding)
+      .field("cameraName", &HorseController::cameraName)
+      .field("playerName", &HorseController::playerName)
+      .field("weaponsName", &HorseController::weaponsName)
+      .field("dropMarkerName", &HorseController::dropMarkerName)
       .op("HorseControlsEnable", &HorseController::HorseControlsEnable)
       .op("HorseControlsDisable", &HorseController::HorseControlsDisable);
 }
@@ -33,7 +37,7 @@ void showFirstChild(const Ref<SceneObject>& holder, bool shown) {
 }
 }  // namespace
 
-void HorseController::park(const char* name, const Ref<SceneObject>& holder, Parked& slot) {
+void HorseController::park(const std::string& name, const Ref<SceneObject>& holder, Parked& slot) {
   SceneObject* o = Engine::current().world().findByName(name);
   SceneObject* h = holder.get();
   if (!o || !h) return;
@@ -58,9 +62,9 @@ void HorseController::unpark(Parked& slot) {
 }
 
 void HorseController::HorseControlsEnable() {
-  park("FPS Camera", fpsMainCam, camera_);
-  park("FPS Player", fpsPlayer, player_);
-  park("FPS Weapons", fpsWeapons, weapons_);
+  park(cameraName, fpsMainCam, camera_);
+  park(playerName, fpsPlayer, player_);
+  park(weaponsName, fpsWeapons, weapons_);
   showFirstChild(fpsMainCam, false);
   showFirstChild(fpsPlayer, false);
   showFirstChild(fpsWeapons, false);
@@ -84,8 +88,8 @@ void HorseController::HorseControlsDisable() {
   unpark(camera_);
   unpark(player_);
   World& world = Engine::current().world();
-  if (auto* player = world.findByName("FPS Player"))
-    if (auto* marker = world.findByName("PlayerPosition")) player->setPosition(marker->position());
+  if (auto* player = world.findByName(playerName))
+    if (auto* marker = world.findByName(dropMarkerName)) player->setPosition(marker->position());
   show(fpsCanvas, true);
   show(HorseCamera, false);
   show(HorseControlls, false);

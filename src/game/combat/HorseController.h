@@ -2,6 +2,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
 
+#include <string>
+
 namespace pd {
 
 class UiImage;
@@ -24,6 +26,11 @@ class HorseController : public Component {
   Ref<SceneObject> HorseModel;      ///< the horse, with its animation controller
   Ref<UiImage> mouseLookImg;        ///< look hint shown for 3 s after dismounting
   bool riding = false;              ///< read-only: the player is on the horse
+  // Names of the kit's objects and of the drop marker, looked up in the scene.
+  std::string cameraName = "FPS Camera";
+  std::string playerName = "FPS Player";
+  std::string weaponsName = "FPS Weapons";
+  std::string dropMarkerName = "PlayerPosition";
 
   /// The ride button: mounts the horse.
   void HorseControlsEnable();
@@ -38,7 +45,7 @@ class HorseController : public Component {
     glm::vec3 localPosition{0};
     glm::quat localRotation{1, 0, 0, 0};
   };
-  void park(const char* name, const Ref<SceneObject>& holder, Parked& slot);
+  void park(const std::string& name, const Ref<SceneObject>& holder, Parked& slot);
   void unpark(Parked& slot);
   Parked camera_, player_, weapons_;
 };
