@@ -59,11 +59,16 @@ bool AdUnit::show(bool rewarded, std::function<void(AdOutcome)> onClosed, std::f
   ad.kind = kind_;
   ad.rewarded = rewarded;
   ad.behaviour = behaviour();
-  ad.onRewardEarned = std::move(onRewardEarned);
-  const uint64_t session = session_;
+  // The ad stays on screen even if its slot is released meanwhile; the released slot just hears nothing.
   std::weak_ptr<int> alive = alive_;
+  if (onRewardEarned)
+    ad.onRewardEarned = [alive, onRewardEarned = std::move(onRewardEarned)] {
+      if (!alive.expired()) onRewardEarned();
+    };
+  const uint64_t session = session_;
   ad.onClosed = [this, alive, session, onClosed = std::move(onClosed)](AdOutcome outcome) {
-    if (!alive.expired() && session_ == session && state_ == State::Showing) state_ = State::Empty;
+    if (alive.expired()) return;
+    if (session_ == session && state_ == State::Showing) state_ = State::Empty;
     if (onClosed) onClosed(outcome);
   };
   state_ = State::Showing;

@@ -16,6 +16,7 @@
 #include "kits/ads/AdUnit.h"
 #include "kits/ads/AudienceInterstitialAd.h"
 #include "kits/ads/AudienceNetwork.h"
+#include "kits/ads/AudienceRewardedVideoAd.h"
 #include "kits/ads/Chartboost.h"
 #include "kits/ads/VireoAds.h"
 
@@ -296,6 +297,27 @@ TEST(AdKitSessionTest, ANewEngineForgetsWhatTheNetworksHeld) {
   EXPECT_EQ(Chartboost::subscriberCount(), 0u);
   EXPECT_TRUE(unit.load());
   Settings::instance() = Settings();
+}
+
+}  // namespace
+}  // namespace pd
+
+namespace pd {
+namespace {
+
+TEST_F(AdKitTest, AnAdReleasedWhileOnScreenStaysUpButCallsNothingBack) {
+  auto ad = std::make_shared<AudienceRewardedVideoAd>("482917365018274_739102648375912");
+  int heard = 0;
+  ad->RewardedVideoAdDidLoad = [&] { ++heard; };
+  ad->LoadAd();
+  real(1.1);
+  ASSERT_EQ(heard, 1);
+  ad->RewardedVideoAdDidSucceed = ad->RewardedVideoAdDidClose = ad->RewardedVideoAdActivityDestroyed = [&] { ++heard; };
+  ASSERT_TRUE(ad->Show());
+  ad.reset();  // a fresh load replaces the view while it plays
+  real(20);
+  EXPECT_FALSE(AdService::presenting()) << "it still ran its course";
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace
