@@ -2,6 +2,7 @@
 // second serves it, the game waits under the ad and goes on when it closes.
 #include "AdsFixture.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/monetization/Monotization.h"
@@ -12,6 +13,7 @@ namespace {
 
 TEST_F(AdsTest, ALevelCompleteInterstitialComesFromTheSecondNetworkWhenTheFirstHasNoFill) {
   useSettings({"ads.networks.audience.interstitial.fill=0", "ads.networks.vireo.video.showSeconds=6"});
+  AudioSystem& audio = AudioSystem::install(engine, 0.8f);
   ASSERT_TRUE(engine.scenes().loadText(R"({"name": "GamePlay", "objects": [
       {"name": "AdsController", "components": [{"type": "AdsController"}, {"type": "RewardCounter"}]},
       {"name": "Complete", "active": false, "components": [{"type": "LevelComplete",
@@ -33,6 +35,7 @@ TEST_F(AdsTest, ALevelCompleteInterstitialComesFromTheSecondNetworkWhenTheFirstH
   EXPECT_THAT(logged("ads: simple"), ::testing::ElementsAre(::testing::EndsWith("simpleVireoAd")));
   auto* next = engine.world().findPath("/Complete/Continue")->getComponent<Button>();
 
+  EXPECT_EQ(audio.volume(), 0.0f) << "the game is quiet under the ad";
   // Under the ad the game's clock stands, so the panel's buttons wait for it to close.
   const double gameTime = engine.clocks().gameTime;
   real(5);
@@ -41,6 +44,7 @@ TEST_F(AdsTest, ALevelCompleteInterstitialComesFromTheSecondNetworkWhenTheFirstH
   real(1.1);
   EXPECT_FALSE(AdService::presenting());
   EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(audio.volume(), 0.8f);
   engine.advanceGameTime(1.05);
   EXPECT_TRUE(next->interactable);
 }

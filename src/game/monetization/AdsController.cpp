@@ -1,5 +1,6 @@
 #include "game/monetization/AdsController.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
@@ -11,8 +12,10 @@
 #include "game/monetization/NetworkFactory.h"
 #include "game/monetization/R_ChartBoost.h"
 #include "game/monetization/Reporting.h"
+#include "kits/ads/AdService.h"
 
 #include <limits>
+#include <memory>
 
 namespace pd {
 
@@ -60,6 +63,17 @@ bool AdsController::adsOff() { return PrefsStore::instance().GetInt("productPurc
 
 void AdsController::onStart() {
   FbLogger::Instance().ini();
+  // A phone pauses the game's sound with the app while an ad is in front; the clock is the ad kit's part.
+  AdService::setSuspendListener([saved = std::make_shared<float>(1.0f)](bool suspended) {
+    AudioSystem* audio = AudioSystem::find();
+    if (!audio) return;
+    if (suspended) {
+      *saved = audio->volume();
+      audio->setVolume(0.0f);
+    } else {
+      audio->setVolume(*saved);
+    }
+  });
   queue(false);
   if (adsOff()) return;
   for (NetworkType entry : *_NetWorks) {

@@ -54,6 +54,11 @@ struct State {
   std::vector<std::pair<uint64_t, std::string>> banners;
 };
 
+std::function<void(bool)>& suspendListener() {
+  static auto* fn = new std::function<void(bool)>;
+  return *fn;
+}
+
 State& state() {
   static State* s = new State;  // outlives every ad object released at exit
   return *s;
@@ -159,6 +164,7 @@ void finish(AdOutcome outcome) {
   // Resume the game unless something set its own time scale while the ad was up.
   if (Time::timeScale() == 0.0f) Time::setTimeScale(float(shown.savedTimeScale));
   log::debug("ads: {} {} closed", shown.ad.network, shown.ad.kind);
+  if (suspendListener()) suspendListener()(false);
   if (shown.ad.onClosed) shown.ad.onClosed(shown.ad.rewarded ? outcome : AdOutcome::Completed);
 }
 
@@ -246,9 +252,12 @@ bool AdService::present(AdPresentation ad) {
   if (SceneObject* r = s.rewardLine.get()) r->setActive(false);
   if (SceneObject* o = s.overlay.get()) o->setActive(true);
   log::debug("ads: {} {} shown", s.shown.ad.network, s.shown.ad.kind);
+  if (suspendListener()) suspendListener()(true);
   advancePlaceholder(s);
   return true;
 }
+
+void AdService::setSuspendListener(std::function<void(bool)> listener) { suspendListener() = std::move(listener); }
 
 bool AdService::presenting() { return live() && state().up; }
 

@@ -56,6 +56,9 @@ class AdService {
   static bool present(AdPresentation ad);
   /// Whether a full-screen ad is up.
   static bool presenting();
+  /// Told true when a full-screen ad covers the game and false when it goes, so the game can quiet what
+  /// the clock does not stop (its sound). One listener for the process; an empty function removes it.
+  static void setSuspendListener(std::function<void(bool suspended)> listener);
   /// The ad that is up, or null.
   static const AdPresentation* presented();
   /// Closes the ad as the player's tap on its close control does; false when the control is not shown yet.
