@@ -21,11 +21,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kTerrorists = 24;  // the most any layout holds
+// The largest layout holds 11 terrorists; 24 shows the headroom.
 
 json comp(const char* type, json fields = json::object()) { return {{"type", type}, {"fields", std::move(fields)}}; }
 
-json levelScene() {
+json levelScene(int terrorists) {
   std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/prefabs/combat.json");
   json prefabs = json::parse(in);
   json objects = json::array();
@@ -53,8 +53,8 @@ json levelScene() {
                      {"children", {{{"name", "FPS Camera"}, {"components", {comp("Camera"), comp("FPSLook")}},
                                     {"children", {{{"name", "FPS Weapons"}, {"components", {comp("PlayerWeapons", {{"weaponOrder", order}})}},
                                                    {"children", guns}}}}}}}});
-  for (int i = 0; i < kTerrorists; ++i) {
-    const float a = float(i) * 6.2832f / kTerrorists;
+  for (int i = 0; i < terrorists; ++i) {
+    const float a = float(i) * 6.2832f / float(terrorists);
     const bool follower = i % 2 == 1;
     json waypoints = json::array();
     for (int w = 0; w < 3; ++w)
@@ -68,25 +68,25 @@ json levelScene() {
   }
   json scene = {{"name", "BenchLevel"}, {"templates", prefabs["templates"]}, {"objects", objects}};
   // Each terrorist patrols the points around its own spot.
-  for (int i = 0; i < kTerrorists; ++i)
-    scene["objects"][objects.size() - kTerrorists + i]["override"]["TerroristAI"]["wayPoints"] = "./Route";
+  for (int i = 0; i < terrorists; ++i)
+    scene["objects"][objects.size() - size_t(terrorists) + size_t(i)]["override"]["TerroristAI"]["wayPoints"] = "./Route";
   return scene;
 }
 
 struct Level {
   pd::Engine engine;
-  Level() {
+  explicit Level(int terrorists) {
     pd::log::setConsoleLevel(spdlog::level::err);
     pd::AudioSystem::install(engine);
     pd::PhysicsSystem::of(engine);
     engine.addSystem(std::make_unique<pd::NavSystem>());
-    for (auto& e : engine.scenes().loadText(levelScene().dump(), "bench_level.json")) std::fprintf(stderr, "%s\n", e.describe().c_str());
+    for (auto& e : engine.scenes().loadText(levelScene(terrorists).dump(), "bench_level.json")) std::fprintf(stderr, "%s\n", e.describe().c_str());
     engine.advanceGameTime(5);  // everyone alerted, moving or firing
   }
 };
 
 void BM_CombatLevelLogic(benchmark::State& state) {
-  Level level;
+  Level level(int(state.range(0)));
   auto& world = level.engine.world();
   std::vector<pd::Component*> logic;
   for (pd::SceneObject* root : world.roots())
@@ -103,17 +103,17 @@ void BM_CombatLevelLogic(benchmark::State& state) {
     state.ResumeTiming();
     for (auto* c : logic) c->onFrame();
   }
-  state.counters["terrorists"] = kTerrorists;
+  state.counters["terrorists"] = double(state.range(0));
   state.counters["firing_at_start"] = firing;
 }
-BENCHMARK(BM_CombatLevelLogic)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_CombatLevelLogic)->Arg(11)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 void BM_CombatLevelWholeFrame(benchmark::State& state) {
-  Level level;
+  Level level(int(state.range(0)));
   for (auto _ : state) level.engine.frame();
-  state.counters["terrorists"] = kTerrorists;
+  state.counters["terrorists"] = double(state.range(0));
 }
-BENCHMARK(BM_CombatLevelWholeFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_CombatLevelWholeFrame)->Arg(11)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace
 
