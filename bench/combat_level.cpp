@@ -5,7 +5,7 @@
 // component's frame hook) and the whole frame (with physics, navigation crowd, animators and audio).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +23,13 @@ using nlohmann::json;
 
 // The largest layout holds 11 terrorists; 24 shows the headroom.
 
+// A numbered object name ("T7").
+std::string named(const char* stem, int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%d", stem, i);
+  return buf;
+}
+
 json comp(const char* type, json fields = json::object()) { return {{"type", type}, {"fields", std::move(fields)}}; }
 
 json levelScene(int terrorists) {
@@ -31,7 +38,7 @@ json levelScene(int terrorists) {
   json objects = json::array();
   objects.push_back({{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"components", {comp("Collider", {{"size", {120, 1, 120}}})}}});
   for (int i = 0; i < 12; ++i)  // cover: a ring of walls
-    objects.push_back({{"name", "Wall" + std::to_string(i)},
+    objects.push_back({{"name", named("Wall", i)},
                        {"position", {30 * std::cos(i * 0.5236), 1.5, 30 * std::sin(i * 0.5236)}},
                        {"components", {comp("Collider", {{"size", {4, 3, 0.6}}})}}});
   objects.push_back({{"name", "Level"}, {"components", {comp("NavMeshSurface", {{"agentRadius", 0.4}, {"cellSize", 0.3}, {"layerMask", 1}})}}});
@@ -44,7 +51,7 @@ json levelScene(int terrorists) {
                                      comp("GunDataManager", {{"GunBullets", "/HUD/Bullets"}, {"grenadesTxt", "/HUD/Grenades"}})}}});
   json guns = json::array(), order = json::array();
   for (int s = 0; s <= 7; ++s) {
-    guns.push_back({{"name", "Gun" + std::to_string(s)}, {"components", {comp("Weapon", {{"weaponNumber", s}, {"haveWeapon", s == 0}})}}});
+    guns.push_back({{"name", named("Gun", s)}, {"components", {comp("Weapon", {{"weaponNumber", s}, {"haveWeapon", s == 0}})}}});
     order.push_back("./Gun" + std::to_string(s));
   }
   objects.push_back({{"name", "FPS Player"}, {"tag", "Player"}, {"layer", 8},
@@ -58,9 +65,9 @@ json levelScene(int terrorists) {
     const bool follower = i % 2 == 1;
     json waypoints = json::array();
     for (int w = 0; w < 3; ++w)
-      waypoints.push_back({{"name", "W" + std::to_string(w)}, {"position", {8 * std::cos(w * 2.1f), 0, 8 * std::sin(w * 2.1f)}}});
+      waypoints.push_back({{"name", named("W", w)}, {"position", {8 * std::cos(w * 2.1f), 0, 8 * std::sin(w * 2.1f)}}});
     objects.push_back({{"copy", "Terrorist"},
-                       {"name", "T" + std::to_string(i)},
+                       {"name", named("T", i)},
                        {"position", {40 * std::cos(a), 0, 40 * std::sin(a)}},
                        {"override", {{"TerroristAI", {{"canAlertOther", true}, {"_AlertBehave", follower ? "FOLLOWER" : "WAYPOINTS"},
                                                       {"ShootingDistance", 30}, {"PlayerDamageApply", 0.0001}, {"ShootTime", 2}}}}},
