@@ -193,6 +193,20 @@ bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float ma
   return true;
 }
 
+/// Ray against a box square to the world; fails when the ray starts inside.
+bool rayAlignedBox(const Ray& r, const glm::vec3& c, const glm::vec3& h, float maxT, float& t, glm::vec3& n) {
+  const glm::vec3 t1 = (c - h - r.origin) * r.inv, t2 = (c + h - r.origin) * r.inv;
+  const glm::vec3 near = glm::min(t1, t2), far = glm::max(t1, t2);
+  const int axis = near.x >= near.y ? (near.x >= near.z ? 0 : 2) : (near.y >= near.z ? 1 : 2);
+  const float enter = near[axis];
+  const float exit = std::min({far.x, far.y, far.z});
+  if (!(enter >= 0.0f) || enter > exit || enter > maxT) return false;
+  t = enter;
+  n = glm::vec3(0.0f);
+  n[axis] = r.dir[axis] > 0.0f ? -1.0f : 1.0f;
+  return true;
+}
+
 /// Ray against a sphere; fails when the ray starts inside.
 bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float maxT, float& t) {
   const glm::vec3 m = o - c;
@@ -250,6 +264,9 @@ bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray
   auto toWorld = [&](const glm::vec3& v) { return toGlm(basis * toBt(v)); };
   switch (e.kind) {
     case ShapeKind::Box: {
+      // Scenery mostly stands square to the world: then the ray's own inverse direction serves.
+      if (basis[0][0] == 1.0f && basis[1][1] == 1.0f && basis[2][2] == 1.0f)
+        return rayAlignedBox(ray, p, e.halfExtents, maxT, t, normal);
       glm::vec3 n;
       if (!rayBox(toLocal(ray.origin - p), toLocal(ray.dir), e.halfExtents, maxT, t, n)) return false;
       normal = toWorld(n);
