@@ -44,10 +44,15 @@ class AdsController : public Component {
   void printReport();
 
   // Chartboost events.
+  /// An interstitial finished caching: Chartboost is ready for the next walk.
   void didCacheInterstitial(const std::string& location);
+  /// An interstitial failed to load; the diagnostic line names the error.
   void didFailToLoadInterstitial(const std::string& location, CBImpressionError error);
+  /// A rewarded video failed to load.
   void didFailToLoadRewardedVideo(const std::string& location, CBImpressionError error);
+  /// A rewarded video finished caching.
   void didCacheRewardedVideo(const std::string& location);
+  /// A rewarded video was watched to its end: the reward goes to the game.
   void didCompleteRewardedVideo(const std::string& location, int reward);
 
   /// The record of every initialise, load and show call the controllers made.

@@ -12,6 +12,7 @@ class AudienceAdView;
 class FB_Banner : public Component {
   PD_COMPONENT(FB_Banner)
  public:
+  /// The banner view, made by Load.
   std::shared_ptr<AudienceAdView> adView;
   /// The banner has loaded and is shown.
   bool showingad = false;

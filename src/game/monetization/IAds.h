@@ -5,6 +5,7 @@ namespace pd {
 /// One ad network behind the mediation controller, for one ad kind.
 class IAds {
  public:
+  /// Adapters are owned by their classes.
   virtual ~IAds() = default;
   /// Initialises the network.
   virtual void ini() = 0;

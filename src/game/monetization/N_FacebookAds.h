@@ -15,7 +15,9 @@ class N_FacebookAds : public IAds {
  public:
   /// The one adapter (made and the SDK initialised on first use); `host` becomes its host object.
   static N_FacebookAds& Instance(SceneObject& host);
+  /// Drops the adapter (a new engine run in the same process).
   static void release();
+  /// Makes `host` the object its ad objects are tied to.
   void setGameOject(SceneObject& host);
 
   void ini() override;
@@ -26,7 +28,9 @@ class N_FacebookAds : public IAds {
 
   /// The current ad object has loaded and not been shown.
   bool hasAd = false;
+  /// The latest ad object.
   std::shared_ptr<AudienceInterstitialAd> _facebookAd;
+  /// The host object of the latest caller.
   Ref<SceneObject> _gameobject;
 
  private:

@@ -15,7 +15,9 @@ class R_FacebookAds : public IAds {
  public:
   /// The one adapter (made and the SDK initialised on first use); `host` becomes its host object.
   static R_FacebookAds& Instance(SceneObject& host);
+  /// Drops the adapter (a new engine run in the same process).
   static void release();
+  /// Makes `host` the object its ad objects are tied to.
   void setGameOject(SceneObject& host);
 
   void ini() override;
@@ -28,7 +30,9 @@ class R_FacebookAds : public IAds {
   bool hasAd = false;
   /// The current ad object was closed.
   bool didClose = false;
+  /// The latest ad object.
   std::shared_ptr<AudienceRewardedVideoAd> rewardedVideoAd;
+  /// The host object of the latest caller.
   Ref<SceneObject> _gameobject;
 
  private:

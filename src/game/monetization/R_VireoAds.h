@@ -10,7 +10,9 @@ namespace pd {
 /// The Vireo ad network's rewarded placement; a video watched to its end broadcasts the reward.
 class R_VireoAds : public IAds {
  public:
+  /// The one adapter, made on first use.
   static R_VireoAds& Instance();
+  /// Drops the adapter (a new engine run in the same process).
   static void release();
 
   void ini() override;
@@ -22,6 +24,7 @@ class R_VireoAds : public IAds {
 
   /// The placement was ready when last asked.
   bool hasAd = false;
+  /// The rewarded placement, "rewardedVideo".
   std::string myPlacementId;
 
  private:

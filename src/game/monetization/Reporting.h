@@ -18,6 +18,7 @@ class Reporting {
   /// The report's lines, as printList() writes them.
   std::vector<std::string> lines() const;
 
+  /// Every recorded call, oldest first.
   std::vector<ReportItem> list;
 };
 

@@ -8,6 +8,7 @@ namespace pd {
 /// The Vireo ad network's banner placement: it can only say whether a banner is ready.
 class Vireo_Banner : public Ibanner {
  public:
+  /// The Vireo placement that serves banners.
   std::string bannerPlacement = "banner";
 
   /// Not supported by this network's banner: writes an error line and does nothing.

@@ -46,6 +46,7 @@ class AdService {
 
   /// Calls fn from the frame loop once `seconds` of real time have passed; returns an id for cancel().
   static uint64_t after(double seconds, std::function<void()> fn);
+  /// Drops a timer that has not run yet.
   static void cancel(uint64_t id);
   /// Hands an SDK callback to the frame thread through the engine's queue; it runs at the start of the next
   /// frame, and only if `guard` (when given) still names a live object and the session has not changed.

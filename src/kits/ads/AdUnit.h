@@ -12,6 +12,7 @@ namespace pd {
 /// loading, ready until it expires, or showing. Its behaviour is read from settings at every load and show.
 class AdUnit {
  public:
+  /// Where the slot is in its load and show.
   enum class State { Empty, Loading, Ready, Showing };
   /// What a finished load reports: success, or the network's error code.
   using LoadDone = std::function<void(bool ok, const std::string& error)>;
@@ -27,14 +28,18 @@ class AdUnit {
   bool load(LoadDone done = {});
   /// Whether an ad is ready (an expired one is dropped first).
   bool ready();
+  /// The slot's state now (an expired ad reads as empty).
   State state();
   /// Puts the ready ad on screen; false when none is ready or another ad is up. `onClosed` hears the end.
   bool show(bool rewarded, std::function<void(AdOutcome)> onClosed, std::function<void()> onRewardEarned = {});
   /// Drops whatever the slot holds (a load in flight ends unheard).
   void clear();
 
+  /// The behaviour settings say now.
   AdBehaviour behaviour() const { return AdBehaviour::read(settingsPath_); }
+  /// The network's display name.
   const std::string& network() const { return network_; }
+  /// The ad kind shown on the placeholder.
   const std::string& kind() const { return kind_; }
 
  private:

@@ -6,6 +6,7 @@ namespace pd {
 /// The Audience Network SDK (simulated): initialisation and the form of its placement ids.
 class AudienceNetwork {
  public:
+  /// Starts the SDK.
   static void Initialize();
   /// Times Initialize ran in this session.
   static int initializeCalls();

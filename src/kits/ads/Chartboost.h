@@ -33,14 +33,18 @@ class Chartboost {
   /// Adds a subscriber; events reach it through the engine's queue while `owner` lives and the subscription
   /// stands. Returns the subscription's id.
   static uint64_t subscribe(Ref<Object> owner, ChartboostEvents handlers);
+  /// Ends a subscription; events already under way to it are dropped.
   static void unsubscribe(uint64_t id);
   /// Subscriptions standing in this session.
   static size_t subscriberCount();
 
+  /// Caches an interstitial; the subscribers hear how it went.
   static void cacheInterstitial(const std::string& location);
   /// Shows the cached interstitial; false when none is cached.
   static bool showInterstitial(const std::string& location);
+  /// Caches a rewarded video.
   static void cacheRewardedVideo(const std::string& location);
+  /// Plays the cached rewarded video; its completion reaches the subscribers.
   static bool showRewardedVideo(const std::string& location);
 };
 

@@ -16,10 +16,15 @@ class IronSource {
   static void init(const std::string& appKey, const std::vector<std::string>& adUnits);
   /// Times init ran in this session.
   static int initCalls();
+  /// Loads an interstitial (after init).
   static void loadInterstitial();
+  /// Whether an interstitial is loaded.
   static bool isInterstitialReady();
+  /// Shows the loaded interstitial.
   static void showInterstitial();
+  /// As showInterstitial(), for a named placement.
   static void showInterstitial(const std::string& placementName);
+  /// Whether an app key has the network's form.
   static bool validAppKey(std::string_view key);
 };
 

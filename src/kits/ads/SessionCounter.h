@@ -8,10 +8,12 @@ namespace pd {
 /// How many times an SDK was initialised in the live session (a new session starts at 0).
 class SessionCounter {
  public:
+  /// Counts one call.
   void add() {
     sync();
     ++count_;
   }
+  /// Calls counted in the live session.
   int count() {
     sync();
     return count_;

@@ -23,12 +23,17 @@ class VireoAds {
 
   /// Starts the SDK for a game id (7 digits); every placement begins loading. A bad id starts nothing.
   static void Initialize(const std::string& gameId, bool testMode);
+  /// Whether the SDK runs with a valid game id.
   static bool isInitialized();
   /// Times Initialize ran in this session.
   static int initializeCalls();
+  /// Whether the default placement is ready.
   static bool IsReady();
+  /// Whether a placement is ready (asking starts a load when it is empty).
   static bool IsReady(const std::string& placementId);
+  /// Shows the default placement.
   static void Show();
+  /// Shows a placement without a result callback.
   static void Show(const std::string& placementId);
   /// Shows a placement; a placement that is not ready ends at once with Failed.
   static void Show(const std::string& placementId, ShowOptions options);
