@@ -1,4 +1,4 @@
-// deps: paradrop_game paradrop_kits_ads paradrop_engine_ui paradrop_engine_render paradrop_engine_prefs paradrop_engine_settings paradrop_engine_core
+// deps: paradrop_game
 // What advertising costs the frame: one mediation walk over the interstitial list, and a frame with the
 // placeholder ad and the banner strip up (the networks' clock, layout and the interface draw list).
 // `--screenshot=FILE --view=interstitial|rewarded|banner` writes one windowed frame of that ad as a PNG.
