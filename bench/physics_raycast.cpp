@@ -113,7 +113,9 @@ Level makeLevel() {
     if (std::fabs(obstacles[i][0].get<double>() - level.boxes[i].centre.x) > 1e-4)
       level.error += "obstacle " + std::to_string(i) + " differs from the layout file; ";
   // The file's redraw count and sum come from the other engine's own closeness test, which the layout
-  // notes do not pin down exactly; both are reported next to ours rather than enforced.
+  // notes do not pin down: this distance reading finds 5,074 redraws and a grown-box reading 5,080, with the
+  // draws and the closeness worked in float or in double alike, where the file says 5,078 (the ground is
+  // never within 0.05 m of an origin at least 0.1 m up). Both are reported next to ours, not enforced.
   level.fileSum = j.at("rays_coordinate_sum").get<double>();
   level.fileRedraws = j.at("ray_origin_redraws").get<int>();
   return level;
