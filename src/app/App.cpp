@@ -115,12 +115,12 @@ int App::startUp() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   OS::setQuitHandler([&engine] { engine.requestQuit(); });
-  Input::setPauseHandler(pauseLevelInPlay);
   // Game code, the driver and the commit all use PrefsStore::instance(): the opened store, or the
   // memory-only one the store module falls back to when opening failed.
   engine.addSystem(std::make_unique<PrefsCommitSystem>());
   // The window run feeds SDL's events to the input system itself (the window takes its own first).
   engine.addSystem(std::make_unique<InputSystem>());
+  Input::setPauseHandler(pauseLevelInPlay);  // after the input system, whose start clears the handler
   engine.addSystem(std::make_unique<UiSystem>());
   PhysicsSystem::of(engine);
   NavSystemOptions nav;
