@@ -16,6 +16,10 @@ void Damage::onStart() {
   SceneObject* root = &object();
   while (root->parent()) root = root->parent();
   if (auto* t = root->getComponent<TerroristAI>()) _parent = Ref<TerroristAI>(t);
+  // A terrorist placed inside a level layout is not a root: a zone the scene left unassigned belongs to the
+  // nearest terrorist above it.
+  if (!_parent)
+    if (auto* t = object().getComponentInParent<TerroristAI>()) _parent = Ref<TerroristAI>(t);
 }
 
 void Damage::ApplyDamage(float dmg, const glm::vec3& dir) {

@@ -12,7 +12,7 @@ class TerroristAI;
 class Damage : public Component, public HitReceiver {
   PD_COMPONENT(Damage)
  public:
-  Ref<TerroristAI> _parent;  ///< the terrorist this zone belongs to (the one on the zone's root wins at start)
+  Ref<TerroristAI> _parent;  ///< its terrorist: the one on the zone's root, else the scene's, else the nearest above
   Ref<AudioSource> HeadShot;  ///< played on every hit of a head zone
 
   /// Damage dealt by a head hit, whatever struck it.

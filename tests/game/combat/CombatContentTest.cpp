@@ -21,9 +21,13 @@ TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndF
   objects.push_back({{"name", "FPS Player"}, {"tag", "Player"}, {"layer", 8}, {"position", {0, 0, -12}},
                      {"components", {{{"type", "Collider"}, {"fields", {{"shape", "Capsule"}, {"center", {0, 1, 0}}}}},
                                      {{"type", "TargetKit"}}}}});
+  // The second sits inside a level layout, as the level scene places them.
+  json layout = {{"name", "Layout"}, {"children", json::array()}};
   for (int i = 0; i < 2; ++i)
-    objects.push_back({{"copy", "Terrorist"}, {"name", "T" + std::to_string(i)}, {"position", {i * 6.0f, 0, 0}},
-                       {"override", {{"TerroristAI", {{"canAlertOther", true}, {"_AlertBehave", "FOLLOWER"}}}}}});
+    (i == 0 ? objects : layout["children"])
+        .push_back({{"copy", "Terrorist"}, {"name", "T" + std::to_string(i)}, {"position", {i * 6.0f, 0, 0}},
+                    {"override", {{"TerroristAI", {{"canAlertOther", true}, {"_AlertBehave", "FOLLOWER"}}}}}});
+  objects.push_back(layout);
   for (const char* p : {"PickupMP5", "ExplosiveBarrel", "Horse"}) objects.push_back({{"copy", p}, {"position", {-10, 0, 5}}});
   // The pickup needs the player's weapon list to name its weapon.
   objects.push_back({{"name", "List"}, {"components", {{{"type", "PlayerWeapons"}, {"fields", {{"weaponOrder", {"./Gun"}}}}}}},
@@ -32,8 +36,8 @@ TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndF
   for (auto& e : engine.scenes().loadText(scene.dump(), "content.scene.json")) ADD_FAILURE() << e.describe();
   frames(1);
 
-  TerroristAI& t1 = terrorist(1);
-  SceneObject& root = *at("/T1");
+  SceneObject& root = *at("/Layout/T1");
+  TerroristAI& t1 = *root.getComponent<TerroristAI>();
   EXPECT_EQ(t1.model.get(), root.find("Model"));
   EXPECT_EQ(t1.muzzle.get(), root.find("Model/Muzzle"));
   EXPECT_EQ(&t1.agent->object(), &root);
