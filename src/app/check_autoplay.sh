@@ -17,4 +17,13 @@ cmp -s "$scratch/out1" "$scratch/out2" || fail "two runs with one seed differ: $
 reward=$(sed -n 's/^autoplay: level complete, reward \([0-9]*\), TotalCash \([0-9]*\)$/\1 \2/p' "$scratch/out1")
 set -- $reward
 [ "$2" -eq $(( 15 + $1 )) ] || fail "TotalCash $2 after a reward of $1 from 15"
+# Bounded: a run too short to win ends with the standing so far and a status that is not a win.
+"$exe" --autoplay --profile "$scratch/short" --fresh-profile --frames 60 >"$scratch/short.out" 2>&1
+status=$?
+[ "$status" -eq 3 ] || fail "a run cut short exited with $status, expected 3"
+tail -n 2 "$scratch/short.out" | grep -q "^autoplay: no result: level 0, kills 0, alive 2, health 100, cash 15$" ||
+  fail "no standing at the time limit: $(tail -n 2 "$scratch/short.out")"
+# Another scene is only run and watched.
+"$exe" --autoplay --profile "$scratch/demo" --fresh-profile --scene Demo --frames 30 >/dev/null 2>&1 ||
+  fail "watching another scene failed"
 echo "passed"
