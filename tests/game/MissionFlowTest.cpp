@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "game/combat/InputControl.h"
 #include "game/mission/GameData.h"
@@ -181,6 +182,21 @@ TEST_F(GameTest, EveryPauseShowsTheBannerAndAnInterstitialAndEveryResumePreloads
   twice.insert(twice.end(), round.begin(), round.end());
   EXPECT_EQ(adMessages(), twice);
   EXPECT_EQ(logged("analytics: SA Pause").size(), 2u);
+}
+
+TEST_F(GameTest, LosingTheWindowPausesALevelInPlayButNotAFinishedOne) {
+  startLevel({{.target = 1, .terrorists = 1}});
+  auto* c = engine.world().findComponent<GameplayController>();
+  Input::requestPause();
+  frames(1);
+  EXPECT_TRUE(c->gamePaused);
+  EXPECT_EQ(engine.clocks().timeScale, 0.0);
+  c->GamePause();
+  kill("/Levels/Level0/T0");
+  healthReport(50);
+  Input::requestPause();
+  frames(1);
+  EXPECT_FALSE(c->gamePaused);
 }
 
 TEST_F(GameTest, PausingDuringTheFinalSlowMotionKeepsTheWin) {

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/os/OS.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
@@ -170,6 +171,8 @@ void GameplayController::onStart() {
 }
 
 void GameplayController::onFrame() {
+  // Leaving the window (or the phone's home button) pauses a level that is still being fought.
+  if (Input::consumePauseRequest() && !gamePaused && !resultShown_) GamePause();
   if (SelectedLevel == 0 && touchPressed) {
     SwipeTouchPress();
     touchPressed = false;
