@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene content/scenes/level.json: the catalogue of 25 levels, the head-up display,
 the panels, the on-screen controls, the player and 25 level layouts built from three kinds of ground
-(village street, walled compound, open ridge for the sniper levels). Run from the repository root:
-    python3 tools/levelgen/levelgen.py
+(village street, walled compound, open ridge for the sniper levels). Run from the repository root, then
+add the fighting (real terrorists, pickups, barrels, the horse) with add_combat.py:
+    python3 tools/levelgen/levelgen.py && tools/levelgen/add_combat.py content/scenes/level.json
 The output is deterministic; the player rig (camera, look, weapons) is copied from the shooting range."""
 import json
 import random
