@@ -198,33 +198,50 @@ int App::openWindow() {
   return 0;
 }
 
-int App::runWindowed() {
+void App::windowFrame() {
   Engine& engine = *engine_;
   RenderSystem& render = *RenderSystem::find();
   InputSystem* input = engine.system<InputSystem>();
-  bool shotFailed = false;
-  if (!options_.screenshot.empty())
-    render.requestScreenshot(options_.screenshot, int(*options_.frames), [&shotFailed, this](bool ok) {
-      if (!ok) {
-        std::cerr << "paradrop: cannot write " << options_.screenshot << "\n";
-        shotFailed = true;
-      }
-    });
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (render.window()->handleEvent(event)) continue;
+    if (event.type == SDL_QUIT) engine.requestQuit();
+    if (input) input->handleEvent(event);
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double delta = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+  const bool first = lastCounter_ == 0;
+  lastCounter_ = now;
+  engine.frame(first ? -1 : delta);  // the render system draws and presents the frame
+}
 
-  uint64_t before = SDL_GetPerformanceCounter();
-  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+int App::runWindowed() {
+  Engine& engine = *engine_;
+  RenderSystem& render = *RenderSystem::find();
+  bool shotFailed = false;
+  auto shotDone = [&shotFailed, this](bool ok) {
+    if (!ok) {
+      std::cerr << "paradrop: cannot write " << options_.screenshot << "\n";
+      shotFailed = true;
+    }
+  };
+
+  if (options_.autoplay) {
+    const int status = Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout,
+                                     [this] { windowFrame(); });
+    if (!options_.screenshot.empty()) {
+      // The result panel fades in over a moment; the picture is taken once it has.
+      constexpr int kSettle = 30;
+      render.requestScreenshot(options_.screenshot, kSettle, shotDone);
+      for (int i = 0; i <= kSettle && !engine.quitRequested(); ++i) windowFrame();
+    }
+    return shotFailed ? 1 : status;
+  }
+
+  if (!options_.screenshot.empty()) render.requestScreenshot(options_.screenshot, int(*options_.frames), shotDone);
   for (uint64_t frame = 0; !engine.quitRequested(); ++frame) {
     if (options_.frames && frame >= *options_.frames) break;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (render.window()->handleEvent(event)) continue;
-      if (event.type == SDL_QUIT) engine.requestQuit();
-      if (input) input->handleEvent(event);
-    }
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double delta = double(now - before) / ticksPerSecond;
-    before = now;
-    engine.frame(frame == 0 ? -1 : delta);  // the render system draws and presents the frame
+    windowFrame();
   }
   return shotFailed ? 1 : 0;
 }

@@ -26,12 +26,14 @@ class App {
   int openWindow();
   int runHeadless();
   int runWindowed();
+  void windowFrame();
   std::filesystem::path profileDir() const;
 
   AppOptions options_;
   std::filesystem::path scratchProfile_;  // the autoplay's own profile when none was given; removed at exit
   PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
+  uint64_t lastCounter_ = 0;  // the window run's clock at the previous frame; 0 before the first
 };
 
 }  // namespace pd

@@ -26,6 +26,8 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
                "Play a level headless with the automatic player and print its progress (exit 0 on a win)");
   cli.add_option("--level", out.level, "With --autoplay: the level to play, from 0 (default 0)")
       ->check(CLI::Range(0, 999));
+  cli.add_flag("--window", out.window,
+               "With --autoplay: play in a window to watch; --screenshot then saves the result panel");
   cli.add_option("--log-level", out.logLevel, "Console log level")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   cli.allow_extras(false);
@@ -51,7 +53,11 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = "--fresh-profile needs --profile DIR";
     return 2;
   }
-  if (!out.screenshot.empty() && !out.frames) {
+  if (out.window && !out.autoplay) {
+    message = "--window needs --autoplay";
+    return 2;
+  }
+  if (!out.screenshot.empty() && !out.frames && !out.window) {
     message = "--screenshot needs --frames N";
     return 2;
   }
@@ -64,7 +70,11 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = "--level needs --autoplay";
     return 2;
   }
-  if (out.drive || !out.script.empty() || out.autoplay) out.headless = true;
+  if (out.window && (out.headless || out.drive || !out.script.empty())) {
+    message = "--window cannot be used with --headless, --drive or --script";
+    return 2;
+  }
+  if (out.drive || !out.script.empty() || (out.autoplay && !out.window)) out.headless = true;
   if (!out.screenshot.empty() && out.headless) {
     message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
     return 2;

@@ -103,23 +103,24 @@ void Autoplay::prepareStore(int level) {
   p.SetInt("SelectedLevel", level);
 }
 
-int Autoplay::run(Engine& engine, uint64_t frames, std::ostream& out) {
+int Autoplay::run(Engine& engine, uint64_t frames, std::ostream& out, Step step) {
+  if (!step) step = [&engine] { engine.frame(); };
   auto& scenes = engine.scenes();
   if (scenes.activeIndex() < 0 && scenes.activeName().empty()) {
     out << "autoplay: no scene loaded\n";
     return kCannotPlay;
   }
-  return scenes.activeName() == kLevelScene ? playLevel(engine, frames, out) : watch(engine, frames, out);
+  return scenes.activeName() == kLevelScene ? playLevel(engine, frames, out, step) : watch(engine, frames, out, step);
 }
 
-int Autoplay::watch(Engine& engine, uint64_t frames, std::ostream& out) {
+int Autoplay::watch(Engine& engine, uint64_t frames, std::ostream& out, const Step& step) {
   auto& scenes = engine.scenes();
   out << "autoplay: playing scene " << scenes.activeIndex() << " " << AnswerFormat::text(scenes.activeName()) << " for "
       << frames << " frames\n";
   double nextReport = std::floor(engine.clocks().gameTime) + 1;
   uint64_t played = 0;
   for (; played < frames && !engine.quitRequested(); ++played) {
-    engine.frame();
+    step();
     const Clocks& k = engine.clocks();
     if (k.gameTime + 1e-9 >= nextReport || played + 1 == frames) {
       nextReport = std::floor(k.gameTime + 1e-9) + 1;
@@ -134,7 +135,7 @@ int Autoplay::watch(Engine& engine, uint64_t frames, std::ostream& out) {
   return kWon;
 }
 
-int Autoplay::playLevel(Engine& engine, uint64_t frames, std::ostream& out) {
+int Autoplay::playLevel(Engine& engine, uint64_t frames, std::ostream& out, const Step& step) {
   auto& scenes = engine.scenes();
   AutoPilot* pilot = engine.system<AutoPilot>();
   if (!pilot) pilot = &engine.addSystem(std::make_unique<AutoPilot>(engine));
@@ -158,7 +159,7 @@ int Autoplay::playLevel(Engine& engine, uint64_t frames, std::ostream& out) {
     // The objective panel waits for its close button, as it does for a player.
     if (shown(engine, "/Canvas/Panels/Objective") && click(engine, "/Canvas/Panels/Objective/Close"))
       out << stamp() << "closed the objective panel\n";
-    engine.frame();
+    step();
 
     if (scenes.activeIndex() != sceneIndex) {
       out << stamp() << "the level scene was left for scene " << scenes.activeIndex() << "\n";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -24,14 +25,17 @@ class Autoplay {
   /// Before the level scene loads: the level to play, and the keys the menu and the store would have
   /// created on a first start (open levels, starting cash) when the profile has none.
   static void prepareStore(int level);
-  /// Plays at most `frames` frames. On the level scene returns kWon when the level is completed,
+  /// Runs one frame: the engine's fixed step headless; the window run pumps its events and measures time.
+  using Step = std::function<void()>;
+
+  /// Plays at most `frames` frames, each one a call of `step` (empty: a fixed headless step). On the level scene returns kWon when the level is completed,
   /// kNotWon when it is lost or time runs out, kCannotPlay when the scene lacks what a level needs;
   /// on another scene kWon, or kCannotPlay when no scene is loaded.
-  static int run(Engine& engine, uint64_t frames, std::ostream& out);
+  static int run(Engine& engine, uint64_t frames, std::ostream& out, Step step = {});
 
  private:
-  static int playLevel(Engine& engine, uint64_t frames, std::ostream& out);
-  static int watch(Engine& engine, uint64_t frames, std::ostream& out);
+  static int playLevel(Engine& engine, uint64_t frames, std::ostream& out, const Step& step);
+  static int watch(Engine& engine, uint64_t frames, std::ostream& out, const Step& step);
 };
 
 }  // namespace pd
