@@ -26,4 +26,12 @@ tail -n 2 "$scratch/short.out" | grep -q "^autoplay: no result: level 0, kills 0
 # Another scene is only run and watched.
 "$exe" --autoplay --profile "$scratch/demo" --fresh-profile --scene Demo --frames 30 >/dev/null 2>&1 ||
   fail "watching another scene failed"
+# Its options make sense only together.
+for bad in "--headless --frames 1 --level 1" "--headless --frames 1 --window" "--autoplay --window --headless" \
+           "--autoplay --level -1" "--autoplay --window --drive"; do
+  # shellcheck disable=SC2086
+  "$exe" $bad --profile "$scratch/bad" >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$bad' gave status $status, expected 2"
+done
 echo "passed"
