@@ -75,15 +75,25 @@ void AutoPilot::sceneUnloading() {
   startSlot_ = -1;
 }
 
-TerroristAI* AutoPilot::pickTarget(const glm::vec3& eye) const {
+bool AutoPilot::visible(const TerroristAI& t, const glm::vec3& eye, const SceneObject& self) const {
+  const glm::vec3 to = t.object().position() + glm::vec3(0, kChest, 0) - eye;
+  const float d = glm::length(to);
+  RaycastHit seen;
+  return d > 1e-3f && Physics::Raycast(eye, to / d, d + 1.0f, seen, kAllLayers, &self) &&
+         belongsTo(seen.object.get(), t.object());
+}
+
+TerroristAI* AutoPilot::pickTarget(const glm::vec3& eye, const SceneObject& self) const {
+  // The nearest one in sight, else the nearest of all (to walk toward).
   TerroristAI* best = nullptr;
-  float bestDistance = 0;
+  float bestScore = 0;
   for (TerroristAI* t : engine_.world().findComponents<TerroristAI>()) {
     if (t->isDead) continue;
     const float d = glm::length(t->object().position() - eye);
-    if (!best || d < bestDistance) {
+    const float score = visible(*t, eye, self) ? d : d + 1e6f;
+    if (!best || score < bestScore) {
       best = t;
-      bestDistance = d;
+      bestScore = score;
     }
   }
   return best;
@@ -141,6 +151,8 @@ void AutoPilot::followTutorial() {
     // Each prompt once: it stays up a moment after its button is used.
     if (!(promptsDone_ & (1u << i)) && p && p->activeInHierarchy() && button(control)) {
       if (std::string_view(control) == "Fire" && firing_) hold("Fire", false);
+      if (std::string_view(control) == "Weapon")
+        if (auto* weapons = engine_.world().findComponent<PlayerWeapons>()) startSlot_ = weapons->currentWeapon;
       tapFor(control, kTapFrames);
       promptsDone_ |= 1u << i;
       tapCooldown_ = 45;
@@ -169,7 +181,7 @@ void AutoPilot::beforeFrame() {
   }
 
   followTutorial();
-  TerroristAI* t = pickTarget(eye->position());
+  TerroristAI* t = pickTarget(eye->position(), player->object());
   target_ = t ? Ref<TerroristAI>(*t) : Ref<TerroristAI>{};
   bool wantFire = false;
   bool wantWalk = false;
@@ -179,33 +191,38 @@ void AutoPilot::beforeFrame() {
     targetDistance_ = glm::length(toTarget);
     aim(*eye, point, dt);
 
-    RaycastHit seen;
-    const bool visible = targetDistance_ > 1e-3f &&
-                         Physics::Raycast(eye->position(), toTarget / targetDistance_, targetDistance_ + 1.0f, seen,
-                                          kAllLayers, &player->object()) &&
-                         belongsTo(seen.object.get(), t->object());
+    const bool inSight = visible(*t, eye->position(), player->object());
     RaycastHit under;
     onTarget_ = Physics::Raycast(eye->position(), eye->forward(), 300.0f, under, kAllLayers, &player->object()) &&
                 belongsTo(under.object.get(), t->object());
     wantFire = onTarget_;
-    wantWalk = !visible || targetDistance_ > kCloseEnough;
+    wantWalk = !inSight || targetDistance_ > kCloseEnough;
   } else {
     targetDistance_ = 0;
     onTarget_ = false;
   }
   walk(player->object(), wantWalk, dt);
 
+  bool singleShot = false;
   if (auto* weapons = engine_.world().findComponent<PlayerWeapons>()) {
     Weapon* w = weapons->current();
-    if (startSlot_ < 0 && w && !w->isMelee()) startSlot_ = weapons->currentWeapon;
+    singleShot = w && !w->automatic;
+    if (reloadWait_ > 0) reloadWait_ -= dt;
     if (w && w->bulletsLeft == 0 && w->canReload()) {
-      // Reload an empty magazine rather than clicking on it.
+      // Reload an empty magazine rather than clicking on it, and give the reload its time.
       wantFire = false;
-      tapFor("Reload", kTapFrames);
-    } else if (startSlot_ >= 0 && weapons->currentWeapon != startSlot_ && tapCooldown_ == 0 && tapped_.empty()) {
-      // Changing weapon for the tutorial left another one in hand: cycle back to the gun the level gave.
-      tapFor("Weapon", kTapFrames);
-      tapCooldown_ = 45;
+      if (reloadWait_ <= 0 && tapped_.empty()) {
+        tapFor("Reload", kTapFrames);
+        reloadWait_ = w->reloadTime + 0.3f;
+      }
+    } else if (startSlot_ >= 0 && tapCooldown_ == 0 && tapped_.empty()) {
+      // Changing weapon for the tutorial left another one in hand: cycle back to the gun held before.
+      if (weapons->currentWeapon == startSlot_) {
+        startSlot_ = -1;
+      } else {
+        tapFor("Weapon", kTapFrames);
+        tapCooldown_ = 45;
+      }
     }
   }
 
@@ -214,7 +231,8 @@ void AutoPilot::beforeFrame() {
     ControlButton* fire = button("Fire");
     const bool held = fire && fire->isPressed();
     if (wantFire && fire && !held) ++triggerPulls_;
-    if (wantFire != held) hold("Fire", wantFire);
+    if (held && singleShot) hold("Fire", false);  // a rifle that fires once per press: let go, press again
+    else if (wantFire != held) hold("Fire", wantFire);
     firing_ = wantFire && fire;
   }
 }

@@ -39,7 +39,8 @@ class AutoPilot : public System {
   int triggerPulls() const { return triggerPulls_; }
 
  private:
-  TerroristAI* pickTarget(const glm::vec3& eye) const;
+  TerroristAI* pickTarget(const glm::vec3& eye, const SceneObject& self) const;
+  bool visible(const TerroristAI& t, const glm::vec3& eye, const SceneObject& self) const;
   void aim(SceneObject& eye, const glm::vec3& point, float dt);
   void walk(SceneObject& body, bool wanted, float dt);
   void followTutorial();
@@ -57,9 +58,10 @@ class AutoPilot : public System {
   int tapFrames_ = 0;          // frames left holding it
   int tapCooldown_ = 0;        // frames before the next tutorial tap
   unsigned promptsDone_ = 0;   // tutorial prompts already followed, one bit each
-  int startSlot_ = -1;         // the gun in hand when the level started
+  int startSlot_ = -1;         // the gun in hand before the tutorial had a weapon change tried; -1 when back
   glm::vec3 lastPlace_{0};     // where the body was at the last progress check
   float sinceProgress_ = 0;    // seconds walking without getting anywhere
+  float reloadWait_ = 0;       // seconds before another reload may be asked for
   float sidestep_ = 0;         // seconds left stepping aside round an obstacle
   float sidestepDir_ = 1;
 };
