@@ -197,6 +197,9 @@ TEST_F(GameTest, LosingTheWindowPausesALevelInPlayButNotAFinishedOne) {
   Input::requestPause();
   frames(1);
   EXPECT_FALSE(c->gamePaused);
+  c->GamePause();
+  EXPECT_FALSE(c->gamePaused);
+  EXPECT_FALSE(active("/Panels/Pause"));
 }
 
 TEST_F(GameTest, PausingDuringTheFinalSlowMotionKeepsTheWin) {

@@ -259,6 +259,8 @@ void GameplayController::LevelCompleted() {
 }
 
 void GameplayController::GamePause() {
+  // Once a result panel is up the level is over: the pause key or button no longer opens the pause panel.
+  if (resultShown_ && !gamePaused) return;
   OS::Vibrate();
   gamePaused = !gamePaused;
   if (gamePaused) {
