@@ -3,6 +3,7 @@
 
 - the combat templates of content/prefabs/combat.json replace the scene's stand-in ones, so every placed
   "Terrorist" copy becomes a real one (animator, head and body zones on layer 13, detection volume, voice);
+- the placed terrorists' patrol points are spread out far enough for walkers to walk between them;
 - every layout gets a "Combat" child with weapon pickups near its start and explosive barrels;
 - one layout (--horse, default 2) gets the horse with its ride volume and the "PlayerPosition" marker, and
   the scene gets the riding rig: holders, ride button, horse stick, dismount and jump buttons, look hint;
@@ -81,6 +82,20 @@ def around(rng, centre, rmin, rmax):
     return [round(centre[0] + r * math.cos(a), 2), 0.05, round(centre[2] + r * math.sin(a), 2)]
 
 
+def spread_patrols(layout):
+    """Walkers stop 7 m short of a waypoint, so patrol points closer than that to each other would keep them
+    standing: each placed terrorist's waypoints are pushed out to 12-16 m from its post."""
+    for t in layout.get("children", []):
+        if t.get("copy") != "Terrorist":
+            continue
+        for w in next((c for c in t.get("children", []) if c.get("name") == "Waypoints"), {}).get("children", []):
+            x, y, z = w.get("position", [0, 0, 0])
+            r = math.hypot(x, z)
+            if 0 < r < 12:
+                k = (12 + 4 * ((abs(x) * 7 + abs(z) * 3) % 1)) / r
+                w["position"] = [round(x * k, 2), y, round(z * k, 2)]
+
+
 def combat_for(index, start, rng):
     children = []
     for i in range(2 + index % 3):
@@ -152,6 +167,7 @@ def main():
             continue
         start = resolve(objects, level.get("PlayerStartPose", "")) or {}
         start_at = start.get("position", [0, 0, 0])
+        spread_patrols(layout)
         kids = [c for c in layout.get("children", []) if c.get("name") not in ADDED_IN_LAYOUT]
         kids.append(combat_for(i, start_at, rng))
         if i == args.horse:
