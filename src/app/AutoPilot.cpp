@@ -230,7 +230,6 @@ void AutoPilot::beforeFrame() {
   if (tapped_ != "Fire") {
     ControlButton* fire = button("Fire");
     const bool held = fire && fire->isPressed();
-    if (wantFire && fire && !held) ++triggerPulls_;
     if (held && singleShot) hold("Fire", false);  // a rifle that fires once per press: let go, press again
     else if (wantFire != held) hold("Fire", wantFire);
     firing_ = wantFire && fire;

@@ -35,8 +35,6 @@ class AutoPilot : public System {
   bool onTarget() const { return onTarget_; }
   /// Metres from the eye to the target's body (0 without a target).
   float targetDistance() const { return targetDistance_; }
-  /// Shots fired, counted as presses of the fire button.
-  int triggerPulls() const { return triggerPulls_; }
 
  private:
   TerroristAI* pickTarget(const glm::vec3& eye, const SceneObject& self) const;
@@ -52,7 +50,6 @@ class AutoPilot : public System {
   Ref<TerroristAI> target_;
   bool onTarget_ = false;
   float targetDistance_ = 0;
-  int triggerPulls_ = 0;
   bool firing_ = false;
   std::string tapped_;         // the control being tapped for the tutorial
   int tapFrames_ = 0;          // frames left holding it
