@@ -428,7 +428,7 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::optimizeBroadphase() {
-  impl_->rebuildTrees();
+  impl_->rebuildTrees(128);  // Bullet's own default: the finest trees, worth their time at a level load
 }
 
 double PhysicsWorld::simulatedTime() const { return impl_->time; }

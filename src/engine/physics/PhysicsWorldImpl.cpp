@@ -228,11 +228,11 @@ void PhysicsWorld::Impl::removeFromWorld(ColliderEntry& e) {
   std::erase(triggers, index);
 }
 
-void PhysicsWorld::Impl::rebuildTrees() {
+void PhysicsWorld::Impl::rebuildTrees(int bottomUpBelow) {
   // Two broadphase passes move scenery that stayed put into the static tree; then both trees are rebuilt.
   for (int i = 0; i < 2; ++i) broadphase->calculateOverlappingPairs(dispatcher.get());
-  broadphase->m_sets[0].optimizeTopDown();
-  broadphase->m_sets[1].optimizeTopDown();
+  broadphase->m_sets[0].optimizeTopDown(bottomUpBelow);
+  broadphase->m_sets[1].optimizeTopDown(bottomUpBelow);
   // Bullet would go on re-inserting static leaves a few per step, which only wears a tree built whole.
   broadphase->m_fixedleft = 0;
   treeChurn = 0;
