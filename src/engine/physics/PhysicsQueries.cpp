@@ -258,7 +258,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   float best = std::isfinite(maxDistance) ? maxDistance : 1e30f;
   int bestIndex = -1;
   glm::vec3 bestNormal(0.0f);
-  walkAlong(*impl_->broadphase, ray, best, [&](uint32_t index) {
+  walkAlong<false>(*impl_->broadphase, ray, best, [&](uint32_t index) {
     if (!impl_->visible(index, filter)) return;
     float t;
     glm::vec3 n;
@@ -315,7 +315,7 @@ bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float hei
   float best = length;
   int bestIndex = -1;
   glm::vec3 bestNormal(0.0f), bestPoint(0.0f);
-  walkAlong(*impl_->broadphase, ray, best, [&](uint32_t index) {
+  walkAlong<true>(*impl_->broadphase, ray, best, [&](uint32_t index) {
     if (!impl_->visible(index, filter)) return;
     const ColliderEntry& e = impl_->entries[index];
     const btTransform& xf = e.object->getWorldTransform();

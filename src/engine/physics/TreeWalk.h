@@ -39,11 +39,16 @@ inline Ray makeRay(const glm::vec3& o, const glm::vec3& d, const glm::vec3& grow
 }
 
 /// Entry distance of a ray into a bounding box, if it enters before maxT (the hottest test of a ray cast).
+template <bool Grown>
 inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float& enter) {
 #if defined(__SSE2__)
   const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 lo3 = _mm_sub_ps(_mm_load_ps(v.Mins().m_floats), r.grow4);
-  const __m128 hi3 = _mm_add_ps(_mm_load_ps(v.Maxs().m_floats), r.grow4);
+  __m128 lo3 = _mm_load_ps(v.Mins().m_floats);
+  __m128 hi3 = _mm_load_ps(v.Maxs().m_floats);
+  if constexpr (Grown) {
+    lo3 = _mm_sub_ps(lo3, r.grow4);
+    hi3 = _mm_add_ps(hi3, r.grow4);
+  }
   const __m128 t1 = _mm_mul_ps(_mm_sub_ps(lo3, r.o4), r.inv4);
   const __m128 t2 = _mm_mul_ps(_mm_sub_ps(hi3, r.o4), r.inv4);
   // The fourth lane reads 0 for the entry and maxT for the exit, so it clamps both.
@@ -68,9 +73,10 @@ inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float
 #endif
 }
 
-/// Visits the leaves of both broadphase trees whose (grown) boxes the ray enters before `best`, nearer
-/// boxes first so that a hit found early prunes the rest; the visitor may lower `best`.
-template <class Visit>
+/// Visits the leaves of both broadphase trees whose boxes (grown by the ray's half extents when Grown) the ray
+/// enters before `best`, nearer boxes first so that a hit found early prunes the rest; the visitor may lower
+/// `best`.
+template <bool Grown, class Visit>
 void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& best, Visit&& visit) {
   struct Item {
     const btDbvtNode* node;
@@ -80,7 +86,7 @@ void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& 
   std::vector<Item> overflow;
   for (const btDbvt& set : broadphase.m_sets) {
     float enter;
-    if (!set.m_root || !rayEntersAabb(set.m_root->volume, ray, best, enter)) continue;
+    if (!set.m_root || !rayEntersAabb<Grown>(set.m_root->volume, ray, best, enter)) continue;
     int depth = 0;
     stack[depth++] = {set.m_root, enter};
     while (depth > 0 || !overflow.empty()) {
@@ -99,8 +105,8 @@ void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& 
         continue;
       }
       float e0, e1;
-      const bool h0 = rayEntersAabb(node->childs[0]->volume, ray, best, e0);
-      const bool h1 = rayEntersAabb(node->childs[1]->volume, ray, best, e1);
+      const bool h0 = rayEntersAabb<Grown>(node->childs[0]->volume, ray, best, e0);
+      const bool h1 = rayEntersAabb<Grown>(node->childs[1]->volume, ray, best, e1);
       Item push[2];
       int n = 0;
       if (h0 && h1) {
