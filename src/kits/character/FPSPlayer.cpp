@@ -4,10 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterBody.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
+#include "kits/character/FPSLook.h"
 #include "kits/character/KitLayers.h"
 
 #include <algorithm>
@@ -56,9 +58,21 @@ const InputRecord& FPSPlayer::input() const {
   return emptyRecord();
 }
 
+namespace {
+// The first descendant, depth first, that sees for the player: a camera or the look.
+SceneObject* findEye(const SceneObject& o) {
+  for (SceneObject* ch : o.children()) {
+    if (ch->getComponent<Camera>() || ch->getComponent<FPSLook>()) return ch;
+    if (SceneObject* e = findEye(*ch)) return e;
+  }
+  return nullptr;
+}
+}  // namespace
+
 SceneObject* FPSPlayer::eye() const {
   if (SceneObject* o = cameraObject.get()) return o;
-  return object().find("FPS Camera");
+  if (SceneObject* o = object().find("FPS Camera")) return o;
+  return findEye(object());
 }
 
 Collider* FPSPlayer::bodyCollider() const { return object().getComponent<Collider>(); }
@@ -100,7 +114,7 @@ void FPSPlayer::makeBody(float height) {
 void FPSPlayer::onStart() {
   spawnPosition_ = object().position();
   spawnRotation_ = object().rotation();
-  if (cameraObject.get() == nullptr) cameraObject = Ref<SceneObject>(object().find("FPS Camera"));
+  if (cameraObject.get() == nullptr) cameraObject = Ref<SceneObject>(eye());
   makeBody(standingHeight);
   height_ = standingHeight;
   eyeHeight_ = standingHeight - eyeBelowTop;
@@ -108,7 +122,12 @@ void FPSPlayer::onStart() {
 }
 
 void FPSPlayer::onEnabled() {
-  if (body_) body_->setEnabled(true);
+  if (!body_) return;
+  // Whatever moved the object while it was switched off (a ride parks it under a holder), it is where the
+  // body starts again, at rest.
+  body_->setEnabled(true);
+  body_->setPosition(object().position());
+  velocity_ = {0, 0, 0};
 }
 
 void FPSPlayer::ignoreCollisionWith(Collider& other, bool ignore) {

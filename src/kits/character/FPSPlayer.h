@@ -36,7 +36,7 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
   bool restartingFlag = false;    ///< set while the player is being reset
   std::string painSound = "hit";
   std::string deathSound = "death";
-  Ref<SceneObject> cameraObject;  ///< the eye ("FPS Camera"); found among the children when unset
+  Ref<SceneObject> cameraObject;  ///< the eye; when unset, "FPS Camera" or the first child (depth first) with a camera or a look
 
   // KitPlayer
   bool restarting() const override { return restartingFlag; }

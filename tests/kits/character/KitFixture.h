@@ -132,7 +132,7 @@ class KitTest : public ::testing::Test {
   }
   /// The player as scenes author it: body with capsule collider, eye with camera, look and crosshair,
   /// weapon list under the eye. Built inside a batch so every part exists before the first start.
-  void makePlayer(glm::vec3 at = {0, 0, 0}) {
+  void makePlayer(glm::vec3 at = {0, 0, 0}, const std::string& eyeName = "FPS Camera") {
     world().beginBatch();
     SceneObject& p = world().create("FPS Player");
     p.setTag("Player");
@@ -144,7 +144,7 @@ class KitTest : public ::testing::Test {
     player = &p.addComponent<FPSPlayer>();
     player->painSound.clear();
     player->deathSound.clear();
-    SceneObject& eye = world().create("FPS Camera", &p);
+    SceneObject& eye = world().create(eyeName, &p);
     eye.addComponent<Camera>();
     look = &eye.addComponent<FPSLook>();
     crosshair = &eye.addComponent<FPSCrosshair>();

@@ -214,5 +214,62 @@ TEST_F(PlayerTest, LookUsesATenthOfThePointerTimesSensitivityWithinPitchLimits) 
   EXPECT_FLOAT_EQ(look->pitch(), look->maximumPitch);
 }
 
+TEST_F(PlayerTest, APlacementByTheGameSticksHoweverThePlayerWasHeldMeanwhile) {
+  // The ways a ride or a cut-scene hands the player back: moved while walking, while switched off, and
+  // parked under a moving holder while off, then put back under its old parent and placed.
+  enum class Held { Walking, SwitchedOff, ParkedUnderAHolder };
+  for (const Held held : {Held::Walking, Held::SwitchedOff, Held::ParkedUnderAHolder}) {
+    SCOPED_TRACE(int(held));
+    SceneObject& p = player->object();
+    input->record.moveY = 1;  // walking on when it happens
+    frames(10);
+    const glm::vec3 mounted = p.position();
+    SceneObject& holder = world().create("PlayerHolder");
+    if (held == Held::ParkedUnderAHolder) {
+      p.setParent(&holder);
+      holder.setPosition({5, 1, 5});  // the holder rides along
+    }
+    if (held != Held::Walking) {
+      p.setActive(false);
+      frames(20);
+      p.setActive(true);
+    }
+    if (held == Held::ParkedUnderAHolder) {
+      p.setParent(nullptr, false);
+      p.setLocalPosition(mounted);  // back where it mounted, as the ride restores it
+    }
+    input->record.moveY = 0;
+    const glm::vec3 marker{-20, 0, 12};
+    p.setPosition(marker);
+    frames(1);
+    EXPECT_NEAR(glm::length(glm::vec2(p.position().x - marker.x, p.position().z - marker.z)), 0, 0.05f);
+    frames(60);  // and it stays there: the body was moved too, and the walking speed did not carry over
+    EXPECT_NEAR(glm::length(glm::vec2(p.position().x - marker.x, p.position().z - marker.z)), 0, 0.05f);
+    EXPECT_NEAR(p.position().y, 0, 0.02f);
+    world().destroy(&holder);
+    frames(1);
+  }
+}
+
+class EyeTest : public KitTest {};
+
+TEST_F(EyeTest, WithoutACameraObjectTheEyeIsTheFirstChildThatSees) {
+  floor();
+  makePlayer({0, 0, 0}, "PlayerCamera");
+  frames(2);
+  EXPECT_EQ(player->eye(), &eye());
+  EXPECT_EQ(player->cameraObject.get(), &eye());
+  EXPECT_NEAR(eye().localPosition().y, player->standingHeight - player->eyeBelowTop, 1e-3f);
+
+  // A look without a camera counts too, and a camera below a child that does not see is found depth first.
+  SceneObject& other = world().create("Other");
+  other.setActive(false);  // only its hierarchy matters here
+  SceneObject& rig = world().create("Rig", &other);
+  SceneObject& deep = world().create("Head", &rig);
+  deep.addComponent<FPSLook>();
+  auto& second = other.addComponent<FPSPlayer>();
+  EXPECT_EQ(second.eye(), &deep);
+}
+
 }  // namespace
 }  // namespace pd::test
