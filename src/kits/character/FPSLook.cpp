@@ -70,7 +70,8 @@ void FPSLook::apply() {
   if (SceneObject* b = body(); b && b != &object()) {
     b->setRotation(yawQ);
     applied_ = b->rotation();
-    object().setLocalRotation(pitchQ);
+    // Set in the world, so a tilted holder between the body and the eye cannot roll the view.
+    object().setRotation(yawQ * pitchQ);
   } else {
     object().setRotation(yawQ * pitchQ);
   }

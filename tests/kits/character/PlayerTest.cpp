@@ -251,6 +251,42 @@ TEST_F(PlayerTest, APlacementByTheGameSticksHoweverThePlayerWasHeldMeanwhile) {
   }
 }
 
+TEST_F(PlayerTest, TheViewNeverRollsThroughSlowMotionRecoilAndATiltedPlacement) {
+  // Roll shows as the eye's right axis leaving the horizontal.
+  auto roll = [&] { return glm::degrees(std::asin(std::clamp(eye().right().y, -1.0f, 1.0f))); };
+  Weapon& w = addWeapon(0, 1, true);
+  w.recoil = 2;
+  weapons->Select(0);
+  engine.advanceGameTime(2 * weapons->switchTime + 0.05);
+  look->setPointer({40, -20});
+  input->record.bulletTimePress = true;
+  input->record.fireHold = true;
+  for (int i = 0; i < 60; ++i) {
+    look->setPointer({float(i % 7) - 3, float(i % 5) - 2});
+    frames(1);
+    ASSERT_NEAR(roll(), 0, 1e-3) << "slowed, frame " << i;
+  }
+  EXPECT_LT(w.bulletsLeft, 30);  // the recoil kicked the view meanwhile
+  input->record.fireHold = false;
+  input->record.bulletTimePress = false;
+  frames(30);
+  EXPECT_NEAR(roll(), 0, 1e-3);
+
+  // The game places the player with a tilted marker: the heading is kept, the tilt is not.
+  player->object().setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(glm::radians(6.0f), glm::vec3(0, 0, 1)));
+  frames(1);
+  EXPECT_NEAR(roll(), 0, 1e-3);
+  EXPECT_NEAR(look->yaw(), 30, 0.5f);
+
+  // The eye hung under a tilted holder on the body (a mount, a ride's seat) still sees level.
+  SceneObject& seat = world().create("Seat", &player->object());
+  seat.setLocalRotation(glm::angleAxis(glm::radians(6.0f), glm::vec3(0, 0, 1)));
+  eye().setParent(&seat);
+  frames(1);
+  EXPECT_NEAR(roll(), 0, 1e-3);
+}
+
 class EyeTest : public KitTest {};
 
 TEST_F(EyeTest, WithoutACameraObjectTheEyeIsTheFirstChildThatSees) {
