@@ -36,7 +36,10 @@ class SceneManager {
 
   /// Reads the scene list; errors are returned, the list stays as it was.
   std::vector<SceneError> loadList(const std::filesystem::path& listFile);
-  void setList(std::vector<SceneEntry> list) { list_ = std::move(list); }
+  void setList(std::vector<SceneEntry> list) {
+    list_ = std::move(list);
+    listLoaded_ = true;
+  }
   const std::vector<SceneEntry>& list() const { return list_; }
   const SceneEntry* entry(int index) const;
   const SceneEntry* entry(const std::string& name) const;

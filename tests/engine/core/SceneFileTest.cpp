@@ -123,3 +123,15 @@ TEST_F(SceneListTest, ABrokenSceneFileLeavesTheCurrentSceneRunning) {
 
 }  // namespace
 }  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+TEST_F(CoreTest, AListSetInCodeIsNotReplacedByTheContentList) {
+  engine.scenes().setList({{0, "Only", "nowhere.json"}});
+  ASSERT_NE(engine.scenes().entry("Only"), nullptr);
+  EXPECT_EQ(engine.scenes().list().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pd::test
