@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "kits/character/FPSCrosshair.h"
 #include "kits/character/FPSLook.h"
 #include "kits/character/FPSPlayer.h"
@@ -16,6 +17,29 @@ namespace pd {
 
 PD_REGISTER(FPSHud) {
   r.field("showAmmo", &FPSHud::showAmmo).field("showHealth", &FPSHud::showHealth).field("crosshairColor", &FPSHud::crosshairColor);
+}
+
+namespace {
+// Draws in canvas units: every rectangle and text size is multiplied by the canvas's scale.
+struct UnitDraw {
+  Draw2D& d;
+  float k;
+  Rect2D px(const Rect2D& r) const { return {r.x * k, r.y * k, r.w * k, r.h * k}; }
+  void fillRect(const Rect2D& r, const glm::vec4& color) { d.fillRect(px(r), color); }
+  void image(const Rect2D& r, ImagePtr texture, const glm::vec4& tint, const ImageFill& fill) { d.image(px(r), std::move(texture), tint, fill); }
+  void text(const Rect2D& r, std::string_view utf8, TextStyle style) {
+    style.size *= k;
+    style.wrapWidth *= k;
+    d.text(px(r), utf8, style);
+  }
+};
+}  // namespace
+
+float FPSHud::unitScale(glm::vec2 screen) {
+  if (!Canvas::live().empty()) return Canvas::live().front()->scaleFor(screen);
+  // No interface in the scene: the reference the game's canvases use, 1280 x 720 matched half and half.
+  const glm::vec2 s = glm::max(screen, glm::vec2(1.0f));
+  return std::sqrt((s.x / 1280.0f) * (s.y / 720.0f));
 }
 
 void FPSHud::onLateFrame() {
@@ -48,7 +72,9 @@ void FPSHud::drawScope(Draw2D& d, glm::vec2 size) {
   d.fillRect({c.x - 2.5f, c.y - 2.5f, 5, 5}, glm::vec4(0.9f, 0.1f, 0.1f, 1));
 }
 
-void FPSHud::drawInto(Draw2D& d, glm::vec2 size, const FPSPlayer& player) {
+void FPSHud::drawInto(Draw2D& out, glm::vec2 screen, const FPSPlayer& player) {
+  UnitDraw d{out, unitScale(screen)};
+  const glm::vec2 size = screen / d.k;  // the layout below is in canvas units
   const glm::vec2 c = size * 0.5f;
   SceneObject* eye = player.eye();
   FPSLook* look = eye ? eye->getComponent<FPSLook>() : nullptr;
@@ -87,7 +113,7 @@ void FPSHud::drawInto(Draw2D& d, glm::vec2 size, const FPSPlayer& player) {
   }
 
   const bool scoped = w && w->scope && look && look->zoomAmount() > 0.85f;
-  if (scoped) drawScope(d, size);
+  if (scoped) drawScope(out, screen);
 
   // Crosshair: opens with the weapon's spread and with movement, closes while aiming.
   const bool overItem = cross && cross->target();

@@ -16,9 +16,12 @@ class FPSHud : public Component {
   bool showHealth = true;  ///< the game's own health bar may take over
   glm::vec4 crosshairColor{1, 1, 1, 0.9f};
 
-  /// Draws the HUD of `player` into `draw` on a canvas of `size` pixels (used by the frame and by tests).
+  /// Draws the HUD of `player` into `draw` on a screen of `size` pixels, laid out in canvas units (used by
+  /// the frame and by tests).
   void drawInto(Draw2D& draw, glm::vec2 size, const FPSPlayer& player);
-  /// Gap of the crosshair's arms from the centre, in canvas pixels, as of the last draw.
+  /// Screen pixels per HUD unit: the scene's first canvas's scale, else that of a 1280 x 720 reference.
+  static float unitScale(glm::vec2 screen);
+  /// Gap of the crosshair's arms from the centre, in canvas units, as of the last draw.
   float crosshairGap() const { return gap_; }
 
   void onLateFrame() override;
