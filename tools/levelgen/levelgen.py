@@ -345,6 +345,8 @@ def player_rig():
     for c in rig["components"]:
         if c["type"] == "FPSPlayer":
             c.setdefault("fields", {})["respawnDelay"] = 0
+        if c["type"] == "FPSHud":  # the level's own health bar stands in the head-up display
+            c.setdefault("fields", {})["showHealth"] = False
     rig["components"].append(comp("InputControl", Joystick="/Canvas/Controls/Joystick",
                                   ItemPickUpObj="/Canvas/HUD/PickUp", ItemInfoTxt="/Canvas/HUD/PickUp/Info"))
     rig["children"].append(obj("Hit", [comp("AudioSource", clip="hit")]))
@@ -387,7 +389,7 @@ def scene():
         rig,
         hud(),
         obj("Levels", children=levels),
-    ]
+    ] + advertising()
     if pool:
         objects.insert(5, pool)
     return {"name": "GamePlay",
@@ -397,8 +399,16 @@ def scene():
 
 
 
+def advertising():
+    """The mediation controller and the banner controller every scene that shows ads carries (the banner
+    controller outlives its scene and a later scene's copy removes itself)."""
+    return [obj("AdsController", [comp("AdsController")]),
+            obj("BannerController", [comp("BannerController", Banner="/BannerTemplate")]),
+            obj("BannerTemplate", [comp("FB_Banner")], active=False)]
+
+
 def placeholder(name, caption, next_index, delay):
-    return {"name": name, "objects": [
+    return {"name": name, "objects": advertising() + [
         obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720])],
             [obj("Back", [stretch(), comp("Image", color="#1d2a36")]),
              label("Caption", [0.5, 0.5], [0, 0], [900, 80], caption, 40)]),
@@ -407,7 +417,7 @@ def placeholder(name, caption, next_index, delay):
 
 def menu():
     _, _, catalogue = layouts()
-    return {"name": "Menu", "objects": [
+    return {"name": "Menu", "objects": advertising() + [
         obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
                                                        "description": "Drop behind the lines and clear the valley.",
                                                        "Levels": catalogue}])]),

@@ -59,6 +59,8 @@ class Engine {
   const Clocks& clocks() const { return clocks_; }
   void setTimeScale(double s);
   double step() const { return options_.step; }
+  /// The run's seed; a subsystem that must not shift the game's random sequence seeds its own stream from it.
+  uint64_t seed() const { return options_.seed; }
   bool headless() const { return options_.headless; }
   const std::filesystem::path& contentDir() const { return content_; }
 

@@ -52,6 +52,8 @@ struct State {
   Ref<UiRect> strip;
   Ref<Text> stripLabel;
   std::vector<std::pair<uint64_t, std::string>> banners;
+  // The networks' own stream, so whether ads fill never shifts the game's random sequence.
+  Random rng{1};
 };
 
 std::function<void(bool)>& suspendListener() {
@@ -204,6 +206,7 @@ void AdService::ensure() {
   s = State{};
   s.session = next;
   s.nextId = id;
+  s.rng.reseed(Engine::current().seed() ^ 0xad5eedULL);
   World& w = Engine::current().world();
   SceneObject& root = w.create("AdNetworks");
   w.markPersistent(root);
@@ -216,7 +219,10 @@ void AdService::ensure() {
 bool AdService::live() { return Engine::exists() && bool(state().anchor); }
 uint64_t AdService::session() { return live() ? state().session : 0; }
 double AdService::now() { return Engine::current().clocks().realTime; }
-Random& AdService::random() { return Engine::current().random(); }
+Random& AdService::random() {
+  ensure();
+  return state().rng;
+}
 
 uint64_t AdService::after(double seconds, std::function<void()> fn) {
   ensure();

@@ -74,14 +74,18 @@ std::vector<std::string> tenLoads(AdUnit& unit, Engine& engine) {
 TEST_F(AdKitTest, LoadsFillOrFailWithTheNetworksCodesAndRepeatUnderTheSameSeed) {
   useSettings({"ads.networks.chartboost.interstitial.fill=0.5", "ads.networks.chartboost.interstitial.failRate=0.3"});
   AdUnit unit("Chartboost", "Interstitial", "ads.networks.chartboost.interstitial");
+  AdService::random().reseed(42);
   const auto first = tenLoads(unit, engine);
   for (auto& r : first)
     EXPECT_THAT(r, ::testing::AnyOf("ok", "NoAdFound", "Internal", "InternetUnavailable", "NetworkFailure", "TooManyConnections"));
   EXPECT_GT(std::count(first.begin(), first.end(), "ok"), 0);
   EXPECT_LT(std::count(first.begin(), first.end(), "ok"), 10);
 
-  engine.random().reseed(1);
+  AdService::random().reseed(42);
   EXPECT_EQ(tenLoads(unit, engine), first);
+  // The networks draw from a stream of their own: the game's sequence is untouched by ad loads.
+  Random fresh(engine.seed());
+  EXPECT_EQ(engine.random().next(), fresh.next());
 
   // The QA control on the "AdNetworks" object changes a behaviour for the rest of the run.
   auto& host = *engine.world().findPath("/AdNetworks")->getComponent<AdKitHost>();
