@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "kits/indicators/IndicatorLayout.h"
 
 #include <algorithm>
@@ -88,20 +89,31 @@ void OffScreenIndicator::onLateFrame() {
   RenderSystem* rs = RenderSystem::find();
   Camera* cam = Camera::current();
   if (!rs || !cam) return;
-  Draw2D& d = rs->overlay();
-  const glm::vec2 size = rs->canvasSize();
-  const CameraView view = cam->view();
+  drawInto(rs->overlay(), rs->canvasSize(), cam->view());
+}
+
+float OffScreenIndicator::unitScale(glm::vec2 screen) {
+  if (!Canvas::live().empty()) return Canvas::live().front()->scaleFor(screen);
+  // No interface in the scene: the reference the game's canvases use, 1280 x 720 matched half and half.
+  const glm::vec2 s = glm::max(screen, glm::vec2(1.0f));
+  return std::sqrt((s.x / 1280.0f) * (s.y / 720.0f));
+}
+
+void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& view) const {
+  // Margins and arrows are in canvas units, so they keep their share of the screen at any resolution.
+  const float k = unitScale(size);
+  const float arrow = arrowSize * k, dot = 2 * k;
   for (const Entry& e : entries_) {
     const SceneObject* t = e.target.get();
-    if (!t->activeInHierarchy()) continue;
+    if (!t || !t->activeInHierarchy()) continue;
     // Aim at the middle of a standing figure rather than its feet.
     const glm::vec3 at = t->position() + glm::vec3(0, e.kind == IndicatorKind::Enemy ? 1.2f : 0.4f, 0);
-    const IndicatorPlacement p = IndicatorLayout::place(view, size, at, edgeMargin);
+    const IndicatorPlacement p = IndicatorLayout::place(view, size, at, edgeMargin * k);
     if (maximumDistance > 0 && p.distance > maximumDistance) continue;
     const glm::vec4 col = e.kind == IndicatorKind::Enemy ? enemyColor : pickupColor;
     if (p.onScreen) {
       if (!markOnScreen) continue;
-      const float s = arrowSize * 0.4f;
+      const float s = arrow * 0.4f;
       d.fillRect({p.position.x - s, p.position.y - 3 * s, 2 * s, 2 * s}, col);
       continue;
     }
@@ -109,11 +121,11 @@ void OffScreenIndicator::onLateFrame() {
     const glm::vec2 dir(std::cos(p.angle), std::sin(p.angle));
     const glm::vec2 side(-dir.y, dir.x);
     for (int i = 0; i < 5; ++i) {
-      const float along = arrowSize * (0.5f - 0.25f * float(i));
-      const float wide = arrowSize * 0.12f * float(i + 1);
-      for (int k = -i; k <= i; ++k) {
-        const glm::vec2 q = p.position + dir * along + side * (wide * float(k) / float(std::max(1, i)));
-        d.fillRect({q.x - 2, q.y - 2, 4, 4}, col);
+      const float along = arrow * (0.5f - 0.25f * float(i));
+      const float wide = arrow * 0.12f * float(i + 1);
+      for (int j = -i; j <= i; ++j) {
+        const glm::vec2 q = p.position + dir * along + side * (wide * float(j) / float(std::max(1, i)));
+        d.fillRect({q.x - dot, q.y - dot, 2 * dot, 2 * dot}, col);
       }
     }
   }

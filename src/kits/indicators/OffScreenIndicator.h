@@ -1,7 +1,10 @@
 #pragma once
 #include "engine/core/Registry.h"
+#include "engine/render/CameraView.h"
 
 namespace pd {
+
+class Draw2D;
 
 /// Kinds of target an indicator marks.
 enum class IndicatorKind { Enemy = 0, Pickup = 1 };
@@ -12,7 +15,7 @@ enum class IndicatorKind { Enemy = 0, Pickup = 1 };
 class OffScreenIndicator : public Component {
   PD_COMPONENT(OffScreenIndicator)
  public:
-  float edgeMargin = 42;          ///< pixels between an arrow and the screen edge
+  float edgeMargin = 42;          ///< canvas units between an arrow and the screen edge
   float arrowSize = 16;
   bool markOnScreen = true;       ///< also mark targets in view
   float maximumDistance = 0;      ///< targets farther than this get no indicator; 0 for no limit
@@ -34,6 +37,11 @@ class OffScreenIndicator : public Component {
   /// Indicators with a live target.
   size_t count() const;
   bool has(const SceneObject& target) const;
+
+  /// Draws every indicator seen through `view` into `draw` on a screen of `size` pixels (the frame, tests).
+  void drawInto(Draw2D& draw, glm::vec2 size, const CameraView& view) const;
+  /// Screen pixels per canvas unit: the scene's first canvas's scale, else that of a 1280 x 720 reference.
+  static float unitScale(glm::vec2 screen);
 
   void onCreated() override;
   void onDestroyed() override;

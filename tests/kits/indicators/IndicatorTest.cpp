@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/render/Draw2D.h"
 #include "kits/indicators/IndicatorLayout.h"
 #include "kits/indicators/IndicatorTarget.h"
 #include "kits/indicators/OffScreenIndicator.h"
@@ -94,6 +95,36 @@ TEST(OffScreenIndicator, CallsAreSkippedWithoutAManagerAndTargetsComeAndGoWithOn
   engine.frame();
   EXPECT_EQ(OffScreenIndicator::instance(), nullptr);
   EXPECT_FALSE(OffScreenIndicator::AddIndicator(pickup, 1));
+}
+
+TEST(OffScreenIndicator, MarksAndArrowsKeepTheirShareOfTheScreenAtAnyResolution) {
+  Engine engine;
+  World& world = engine.world();
+  auto& manager = world.create("Indicators").addComponent<OffScreenIndicator>();
+  SceneObject& target = world.create("Enemy");
+  manager.add(target, IndicatorKind::Enemy);
+  engine.frame();
+  auto box = [&](glm::vec2 screen) {
+    Draw2D d;
+    manager.drawInto(d, screen, CameraView{});
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const Vertex2D& v : d.vertices()) {
+      lo = glm::min(lo, v.pos);
+      hi = glm::max(hi, v.pos);
+    }
+    return std::pair(lo, hi);
+  };
+  for (const glm::vec3 at : {glm::vec3(3, 0, 10), glm::vec3(-4, 0, -10)}) {  // in view, then behind
+    SCOPED_TRACE(at.z);
+    target.setPosition(at);
+    const auto [lo, hi] = box(kScreen);
+    const auto [halfLo, halfHi] = box(kScreen * 0.5f);
+    ASSERT_LT(lo.x, hi.x);
+    EXPECT_NEAR(halfLo.x, lo.x * 0.5f, 0.01f);
+    EXPECT_NEAR(halfLo.y, lo.y * 0.5f, 0.01f);
+    EXPECT_NEAR(halfHi.x, hi.x * 0.5f, 0.01f);
+    EXPECT_NEAR(halfHi.y, hi.y * 0.5f, 0.01f);
+  }
 }
 
 }  // namespace
