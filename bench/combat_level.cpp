@@ -33,8 +33,8 @@ std::string named(const char* stem, int i) {
 json comp(const char* type, json fields = json::object()) { return {{"type", type}, {"fields", std::move(fields)}}; }
 
 json levelScene(int terrorists) {
-  std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/prefabs/combat.json");
-  json prefabs = json::parse(in);
+  std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/templates/combat.json");
+  json templates = json::parse(in);
   json objects = json::array();
   objects.push_back({{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"components", {comp("Collider", {{"size", {120, 1, 120}}})}}});
   for (int i = 0; i < 12; ++i)  // cover: a ring of walls
@@ -73,7 +73,7 @@ json levelScene(int terrorists) {
                                                       {"ShootingDistance", 30}, {"PlayerDamageApply", 0.0001}, {"ShootTime", 2}}}}},
                        {"children", {{{"name", "Route"}, {"children", waypoints}}}}});
   }
-  json scene = {{"name", "BenchLevel"}, {"templates", prefabs["templates"]}, {"objects", objects}};
+  json scene = {{"name", "BenchLevel"}, {"templates", templates["templates"]}, {"objects", objects}};
   // Each terrorist patrols the points around its own spot.
   for (int i = 0; i < terrorists; ++i)
     scene["objects"][objects.size() - size_t(terrorists) + size_t(i)]["override"]["TerroristAI"]["wayPoints"] = "./Route";

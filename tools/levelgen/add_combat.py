@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Adds the fighting to the level scene written by levelgen.py (run it after levelgen.py):
 
-- the combat templates of content/prefabs/combat.json replace the scene's stand-in ones, so every placed
+- the combat templates of content/templates/combat.json replace the scene's stand-in ones, so every placed
   "Terrorist" copy becomes a real one (animator, head and body zones on layer 13, detection volume, voice);
 - the placed terrorists' patrol points are spread out far enough for walkers to walk between them;
 - every layout gets a "Combat" child with weapon pickups near its start and explosive barrels;
@@ -144,8 +144,8 @@ def main():
     args = ap.parse_args()
     path = pathlib.Path(args.scene)
     scene = json.loads(path.read_text())
-    prefabs = json.loads((ROOT / "content" / "prefabs" / "combat.json").read_text())
-    scene.setdefault("templates", {}).update(prefabs["templates"])
+    templates = json.loads((ROOT / "content" / "templates" / "combat.json").read_text())
+    scene.setdefault("templates", {}).update(templates["templates"])
     objects = [o for o in scene["objects"] if o.get("name") not in ADDED_ROOTS]
     scene["objects"] = objects
     canvas = find(objects, "Canvas")

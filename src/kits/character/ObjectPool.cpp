@@ -39,21 +39,21 @@ void ObjectPool::onDestroyed() {
   if (live().get() == this) live() = Ref<ObjectPool>{};
 }
 
-SceneObject* ObjectPool::spawn(const SceneObject& prefab, const glm::vec3& position, const glm::quat& rotation,
+SceneObject* ObjectPool::spawn(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
                                SceneObject* parent) {
-  const HandleId id = prefab.handleId();
+  const HandleId id = source.handleId();
   Ring& ring = rings_[(uint64_t(id.generation) << 32) | id.index];
   SceneObject* o = nullptr;
   const size_t cap = size_t(std::max(1, perTemplate));
   if (ring.items.size() < cap) {
-    o = &object().world().instantiate(prefab, &object(), position, rotation);
+    o = &object().world().instantiate(source, &object(), position, rotation);
     ring.items.emplace_back(o);
   } else {
     Ref<SceneObject>& slot = ring.items[ring.next];
     ring.next = (ring.next + 1) % cap;
     o = slot.get();
     if (!o || o->destroying()) {  // went down with the object it was stuck to
-      o = &object().world().instantiate(prefab, &object(), position, rotation);
+      o = &object().world().instantiate(source, &object(), position, rotation);
       slot = Ref<SceneObject>(o);
     }
     // Hidden first, so showing it again restarts its effect.

@@ -18,8 +18,8 @@ class ObjectPool : public Component {
   static ObjectPool* instance();
   /// The root transform pooled objects return under.
   SceneObject& root() const { return object(); }
-  /// A copy of `prefab` shown at a pose, under `parent` (the pool's root when null).
-  SceneObject* spawn(const SceneObject& prefab, const glm::vec3& position, const glm::quat& rotation,
+  /// A copy of `source` shown at a pose, under `parent` (the pool's root when null).
+  SceneObject* spawn(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
                      SceneObject* parent = nullptr);
   /// Puts a pooled object back under the root, hidden.
   void release(SceneObject& pooled);

@@ -12,8 +12,8 @@ namespace {
 using CombatContentTest = CombatTest;
 
 TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndFights) {
-  std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/prefabs/combat.json");
-  json prefabs = json::parse(in);
+  std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/templates/combat.json");
+  json templates = json::parse(in);
   json objects = json::array();
   objects.push_back({{"name", "Floor"}, {"position", {0, -0.5, 0}},
                      {"components", {{{"type", "Collider"}, {"fields", {{"size", {80, 1, 80}}}}}}}});
@@ -32,7 +32,7 @@ TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndF
   // The pickup needs the player's weapon list to name its weapon.
   objects.push_back({{"name", "List"}, {"components", {{{"type", "PlayerWeapons"}, {"fields", {{"weaponOrder", {"./Gun"}}}}}}},
                      {"children", {{{"name", "Gun"}, {"components", {{{"type", "Weapon"}, {"fields", {{"weaponNumber", 4}}}}}}}}}});
-  json scene = {{"name", "Content"}, {"templates", prefabs["templates"]}, {"objects", objects}};
+  json scene = {{"name", "Content"}, {"templates", templates["templates"]}, {"objects", objects}};
   for (auto& e : engine.scenes().loadText(scene.dump(), "content.scene.json")) ADD_FAILURE() << e.describe();
   frames(1);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes content/prefabs/combat.json: the templates of the level layouts' fighting content (terrorists,
+"""Writes content/templates/combat.json: the templates of the level layouts' fighting content (terrorists,
 weapon pickups, explosive barrels, the horse and its riding rig) in the scene files' template form.
 
-    tools/levelgen/combat_prefabs.py            # rewrites content/prefabs/combat.json
+    tools/levelgen/combat_templates.py            # rewrites content/templates/combat.json
     tools/levelgen/add_combat.py SCENE          # copies them and the placements into a level scene
 """
 import json
@@ -101,8 +101,8 @@ def main():
                  "PickupSniper": pickup("PickupSniper", 7, "Sniper Rifle", "#24303a"),
                  "ExplosiveBarrel": barrel(),
                  "Horse": horse()}
-    out = ROOT / "content" / "prefabs" / "combat.json"
-    out.write_text(json.dumps({"$comment": "Written by tools/levelgen/combat_prefabs.py; edit that instead.",
+    out = ROOT / "content" / "templates" / "combat.json"
+    out.write_text(json.dumps({"$comment": "Written by tools/levelgen/combat_templates.py; edit that instead.",
                                "templates": templates}, indent=1) + "\n")
     print(f"wrote {out.relative_to(ROOT)}")
 
