@@ -37,11 +37,7 @@ void ExplosiveObject::Detonate() {
   b.damage = damage;
   b.attacker = lastAttacker_;
   b.source = &object();
-  const Ref<SceneObject> self(&object());
-  Impacts::detonate(b);
-  KitSound::PlayAt(explosionSound, b.center);
-  Impacts::effect(explosionEffect.get(), b.center);
-  if (SceneObject* o = self.get()) o->world().destroy(o);
+  Impacts::explode(b, explosionSound, explosionEffect.get());
 }
 
 }  // namespace pd

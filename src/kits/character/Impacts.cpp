@@ -1,10 +1,12 @@
 #include "kits/character/Impacts.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/character/KitLayers.h"
 #include "kits/character/KitSeams.h"
+#include "kits/character/KitSound.h"
 #include "kits/character/ObjectPool.h"
 
 #include <algorithm>
@@ -158,6 +160,14 @@ BlastReport Impacts::detonate(const Blast& blast) {
     if (any) ++report.damaged;
   }
   return report;
+}
+
+void Impacts::explode(const Blast& blast, const std::string& sound, const SceneObject* effectTemplate) {
+  const Ref<SceneObject> source(blast.source);
+  detonate(blast);
+  KitSound::PlayAt(sound, blast.center);
+  effect(effectTemplate, blast.center);
+  if (SceneObject* o = source.get()) o->world().destroy(o);
 }
 
 }  // namespace pd

@@ -2,6 +2,8 @@
 #include "engine/physics/Physics.h"
 #include "kits/character/KitDamageable.h"
 
+#include <string>
+
 namespace pd {
 
 /// Settings of one detonation.
@@ -46,6 +48,8 @@ class Impacts {
   static void impact(const RaycastHit& at, const glm::vec3& direction);
   /// A detonation: alerts within 50 first, then damages every collider the blast reaches.
   static BlastReport detonate(const Blast& blast);
+  /// A blast with its bang and flash, after which its source object (grenade, barrel, mine) is removed.
+  static void explode(const Blast& blast, const std::string& sound, const SceneObject* effectTemplate);
   /// Shows a pooled copy of an effect template (a blast's flash) at a point; nothing without a pool.
   static void effect(const SceneObject* effectTemplate, const glm::vec3& at);
   /// Point of a collider's bounds nearest to `p`.
