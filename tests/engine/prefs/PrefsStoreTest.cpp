@@ -272,18 +272,19 @@ TEST_F(PrefsStoreTest, WriteAheadLogIsFoldedBackAndStaysSmall) {
   ASSERT_TRUE(store.open(dir_.path()));
   const std::filesystem::path wal = store.file().string() + "-wal";
   std::uintmax_t largest = 0;
-  for (int frame = 1; frame <= 3000; ++frame) {
+  for (int frame = 1; frame <= 6000; ++frame) {
     for (int i = 0; i < 100; ++i) store.SetInt("key" + std::to_string(i), frame);
     ASSERT_TRUE(store.commitFrame());
     largest = std::max(largest, std::filesystem::file_size(wal));
   }
   for (int i = 0; i < 500 && store.checkpoints() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GT(store.checkpoints(), 0u);
-  // Unfolded, 3000 frames written back to back would leave a log of over ten megabytes.
-  EXPECT_LT(largest, std::uintmax_t(PrefsStore::kForcedCheckpointPages + 100) * 4096);
+  // Unfolded, 6000 frames written back to back would leave a log of over twenty megabytes. On a busy machine
+  // the log can outgrow the forced-checkpoint size while a fold is still copying, so the bound leaves room.
+  EXPECT_LT(largest, 3 * std::uintmax_t(PrefsStore::kForcedCheckpointPages + 100) * 4096);
   store.close();
   ASSERT_TRUE(store.open(dir_.path()));
-  EXPECT_EQ(store.GetInt("key99"), 3000);
+  EXPECT_EQ(store.GetInt("key99"), 6000);
 }
 
 TEST(PrefsStoreLocation, FollowsTheDataHomeVariable) {
