@@ -49,6 +49,14 @@ TEST_F(GameTest, TheFailedPanelShowsHalfTheRewardRoundedDown) {
   }
 }
 
+TEST_F(GameTest, TheCompletePanelShowsTheRewardOfTheLevelPlayed) {
+  startLevel({{.target = 1, .reward = 250, .terrorists = 1}});
+  kill("/Levels/Level0/T0");
+  engine.advanceRealTime(3.2);
+  ASSERT_TRUE(active("/Panels/Complete"));
+  EXPECT_EQ(text("/Panels/Complete/Cash"), "250");
+}
+
 TEST_F(GameTest, ThePauseSliderSavesShowsAndAppliesTheSensitivity) {
   startLevel({{.target = 2}});
   auto* c = engine.world().findComponent<GameplayController>();

@@ -1,8 +1,10 @@
 #include "game/mission/LevelComplete.h"
 
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundController.h"
+#include "game/mission/GameData.h"
 #include "game/monetization/FbLogger.h"
 #include "game/monetization/Monotization.h"
 
@@ -21,6 +23,13 @@ PD_REGISTER(LevelComplete) {
 void LevelComplete::onEnabled() {
   if (chainStarted_) return;
   chainStarted_ = true;
+  // One panel serves all the levels, so no authored figure can be right: an empty one shows the level's reward.
+  Text* cash = CashReward.get();
+  if (GameData* data = GameData::Instance(); cash && cash->text.empty() && data && !data->Missions.empty()) {
+    const auto& levels = data->getSelectedMission(0).Levels;
+    int n = PrefsStore::instance().GetInt("SelectedLevel");
+    if (n >= 0 && n < int(levels.size())) cash->setText(std::to_string(levels[size_t(n)].getReward()));
+  }
   soundController = SoundController::find();
   invoke("Delayads", 2);
 }
