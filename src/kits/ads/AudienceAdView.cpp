@@ -21,14 +21,8 @@ void AudienceAdView::post(std::function<void(AudienceAdView&)> fn) { audience::p
 
 void AudienceAdView::LoadAd() {
   if (disposed_) return;
-  if (!AudienceNetwork::validPlacementId(placementId_)) {
-    post([](AudienceAdView& a) { audience::fire(a.AdViewDidFailWithError, std::string(audience::kInvalidPlacement)); });
-    return;
-  }
-  unit_.load([this](bool ok, const std::string& error) {
-    if (ok) post([](AudienceAdView& a) { audience::fire(a.AdViewDidLoad); });
-    else post([error](AudienceAdView& a) { audience::fire(a.AdViewDidFailWithError, error); });
-  });
+  audience::loadFor(*this, AudienceNetwork::validPlacementId(placementId_), unit_, host_, &AudienceAdView::AdViewDidLoad,
+                    &AudienceAdView::AdViewDidFailWithError);
 }
 
 bool AudienceAdView::Show(AudienceAdPosition position) {

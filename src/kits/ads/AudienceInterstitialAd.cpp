@@ -17,14 +17,8 @@ void AudienceInterstitialAd::post(std::function<void(AudienceInterstitialAd&)> f
 
 void AudienceInterstitialAd::LoadAd() {
   if (disposed_) return;
-  if (!AudienceNetwork::validPlacementId(placementId_)) {
-    post([](AudienceInterstitialAd& a) { audience::fire(a.InterstitialAdDidFailWithError, std::string(audience::kInvalidPlacement)); });
-    return;
-  }
-  unit_.load([this](bool ok, const std::string& error) {
-    if (ok) post([](AudienceInterstitialAd& a) { audience::fire(a.InterstitialAdDidLoad); });
-    else post([error](AudienceInterstitialAd& a) { audience::fire(a.InterstitialAdDidFailWithError, error); });
-  });
+  audience::loadFor(*this, AudienceNetwork::validPlacementId(placementId_), unit_, host_, &AudienceInterstitialAd::InterstitialAdDidLoad,
+                    &AudienceInterstitialAd::InterstitialAdDidFailWithError);
 }
 
 bool AudienceInterstitialAd::IsValid() { return !disposed_ && unit_.ready(); }

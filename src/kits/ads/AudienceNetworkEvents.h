@@ -2,6 +2,7 @@
 // How the Audience Network's ad objects hand their events to the game (shared by its ad object sources).
 #include "engine/core/Ref.h"
 #include "kits/ads/AdService.h"
+#include "kits/ads/AdUnit.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,21 @@ void postFor(Ad& ad, const Ref<SceneObject>& host, std::function<void(Ad&)> fn) 
 template <class F, class... A>
 void fire(const F& handler, A&&... args) {
   if (handler) handler(std::forward<A>(args)...);
+}
+
+/// Loads an ad object's unit and reports through its loaded and failed events; a placement id without the
+/// network's form fails at once, as the real network refuses it.
+template <class Ad>
+void loadFor(Ad& ad, bool validPlacement, AdUnit& unit, const Ref<SceneObject>& host, std::function<void()> Ad::*loaded,
+             std::function<void(const std::string&)> Ad::*failed) {
+  if (!validPlacement) {
+    postFor<Ad>(ad, host, [failed](Ad& a) { fire(a.*failed, std::string(kInvalidPlacement)); });
+    return;
+  }
+  unit.load([&ad, &host, loaded, failed](bool ok, const std::string& error) {
+    if (ok) postFor<Ad>(ad, host, [loaded](Ad& a) { fire(a.*loaded); });
+    else postFor<Ad>(ad, host, [failed, error](Ad& a) { fire(a.*failed, error); });
+  });
 }
 
 }  // namespace pd::audience

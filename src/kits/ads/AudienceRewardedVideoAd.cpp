@@ -20,14 +20,8 @@ void AudienceRewardedVideoAd::post(std::function<void(AudienceRewardedVideoAd&)>
 
 void AudienceRewardedVideoAd::LoadAd() {
   if (disposed_) return;
-  if (!AudienceNetwork::validPlacementId(placementId_)) {
-    post([](AudienceRewardedVideoAd& a) { audience::fire(a.RewardedVideoAdDidFailWithError, std::string(audience::kInvalidPlacement)); });
-    return;
-  }
-  unit_.load([this](bool ok, const std::string& error) {
-    if (ok) post([](AudienceRewardedVideoAd& a) { audience::fire(a.RewardedVideoAdDidLoad); });
-    else post([error](AudienceRewardedVideoAd& a) { audience::fire(a.RewardedVideoAdDidFailWithError, error); });
-  });
+  audience::loadFor(*this, AudienceNetwork::validPlacementId(placementId_), unit_, host_, &AudienceRewardedVideoAd::RewardedVideoAdDidLoad,
+                    &AudienceRewardedVideoAd::RewardedVideoAdDidFailWithError);
 }
 
 bool AudienceRewardedVideoAd::IsValid() { return !disposed_ && unit_.ready(); }
