@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <iostream>
 
 namespace pd {
@@ -69,16 +70,14 @@ int App::run() {
 int App::startUp() {
   log::setConsoleLevel(spdlog::level::from_str(options_.logLevel));
   const std::filesystem::path content = findContentDir();
-  if (options_.autoplay) {
-    // The automatic player never plays on the player's own saved game unless told to.
-    if (options_.profile.empty()) {
-      std::error_code ec;
-      scratchProfile_ = std::filesystem::temp_directory_path(ec) / ("paradrop-autoplay-" + std::to_string(::getpid()));
-      options_.profile = scratchProfile_.string();
-      options_.freshProfile = true;
-    }
-    if (options_.scene.empty()) options_.scene = Autoplay::kLevelScene;
+  // The automatic player and scripts never play on the player's own saved game unless told to.
+  if ((options_.autoplay || !options_.script.empty()) && options_.profile.empty()) {
+    std::error_code ec;
+    scratchProfile_ = std::filesystem::temp_directory_path(ec) / ("paradrop-scratch-" + std::to_string(::getpid()));
+    options_.profile = scratchProfile_.string();
+    options_.freshProfile = true;
   }
+  if (options_.autoplay && options_.scene.empty()) options_.scene = Autoplay::kLevelScene;
 
   // A profile folder holds the player's settings file too, so a test profile never reads the player's own.
   const std::filesystem::path userSettings =
@@ -161,8 +160,27 @@ int App::runHeadless() {
   if (options_.frames)
     for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) engine.frame();
   if (!options_.drive && options_.script.empty()) return 0;
+  return runDriver(false);
+}
 
+int App::runDriver(bool screenshots) {
+  Engine& engine = *engine_;
   Driver driver(engine);
+  if (screenshots) {
+    // The script keeps the fixed step of a headless run, so a windowed script plays exactly as it would
+    // headless; the picture is read back from the next drawn frame.
+    driver.setScreenshooter([this, &engine](const std::string& path) {
+      RenderSystem& render = *RenderSystem::find();
+      std::optional<bool> written;
+      render.requestScreenshot(path, 1, [&written](bool ok) { written = ok; });
+      for (int i = 0; i < 4 && !written && !engine.quitRequested(); ++i) {
+        pollWindowEvents();
+        engine.frame();
+      }
+      if (written && *written) return std::string();
+      return "cannot write " + path;
+    });
+  }
   if (options_.drive) return DriverSession::run(driver, std::cin, std::cout, std::cerr, {false, "stdin"});
   std::ifstream script(options_.script);
   if (!script) {
@@ -198,7 +216,7 @@ int App::openWindow() {
   return 0;
 }
 
-void App::windowFrame() {
+void App::pollWindowEvents() {
   Engine& engine = *engine_;
   RenderSystem& render = *RenderSystem::find();
   InputSystem* input = engine.system<InputSystem>();
@@ -208,6 +226,11 @@ void App::windowFrame() {
     if (event.type == SDL_QUIT) engine.requestQuit();
     if (input) input->handleEvent(event);
   }
+}
+
+void App::windowFrame() {
+  Engine& engine = *engine_;
+  pollWindowEvents();
   const uint64_t now = SDL_GetPerformanceCounter();
   const double delta = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
   const bool first = lastCounter_ == 0;
@@ -226,6 +249,7 @@ int App::runWindowed() {
     }
   };
 
+  if (!options_.script.empty()) return runDriver(true);
   if (options_.autoplay) {
     const int status = Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout,
                                      [this] { windowFrame(); });

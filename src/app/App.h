@@ -26,7 +26,10 @@ class App {
   int openWindow();
   int runHeadless();
   int runWindowed();
+  /// Runs the `--drive` or `--script` session; `screenshots` gives its `screenshot` command a window.
+  int runDriver(bool screenshots);
   void windowFrame();
+  void pollWindowEvents();
   std::filesystem::path profileDir() const;
 
   AppOptions options_;

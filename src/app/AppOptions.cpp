@@ -27,7 +27,8 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   cli.add_option("--level", out.level, "With --autoplay: the level to play, from 0 (default 0)")
       ->check(CLI::Range(0, 999));
   cli.add_flag("--window", out.window,
-               "With --autoplay: play in a window to watch; --screenshot then saves the result panel");
+               "With --autoplay or --script: run in a window to watch (autoplay: --screenshot then saves the result "
+               "panel; script: the screenshot command works)");
   cli.add_option("--log-level", out.logLevel, "Console log level")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   cli.allow_extras(false);
@@ -53,8 +54,8 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = "--fresh-profile needs --profile DIR";
     return 2;
   }
-  if (out.window && !out.autoplay) {
-    message = "--window needs --autoplay";
+  if (out.window && !out.autoplay && out.script.empty()) {
+    message = "--window needs --autoplay or --script FILE";
     return 2;
   }
   if (!out.screenshot.empty() && !out.frames && !out.window) {
@@ -70,11 +71,15 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = "--level needs --autoplay";
     return 2;
   }
-  if (out.window && (out.headless || out.drive || !out.script.empty())) {
-    message = "--window cannot be used with --headless, --drive or --script";
+  if (out.window && (out.headless || out.drive)) {
+    message = "--window cannot be used with --headless or --drive";
     return 2;
   }
-  if (out.drive || !out.script.empty() || (out.autoplay && !out.window)) out.headless = true;
+  if (out.window && out.autoplay && !out.script.empty()) {
+    message = "--autoplay and --script cannot be used together";
+    return 2;
+  }
+  if (out.drive || ((!out.script.empty() || out.autoplay) && !out.window)) out.headless = true;
   if (!out.screenshot.empty() && out.headless) {
     message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
     return 2;

@@ -28,7 +28,7 @@ case $mode in
     for bad in "--frames x $p" "--nonsense $p" "--headless $p" "--headless --fresh-profile --frames 1" \
                "--drive --script $0 $p" "--headless --frames 1 --screenshot x.png $p" \
                "--headless --frames 1 --set graphics.width=wide $p" "--headless --frames 1 --set nokey $p" \
-               "--headless --frames 1 --scene NoSuchScene $p"; do
+               "--headless --frames 1 --scene NoSuchScene $p" "--window --drive $p" "--window --frames 1 $p"; do
       # shellcheck disable=SC2086
       "$exe" $bad >/dev/null 2>&1
       status=$?

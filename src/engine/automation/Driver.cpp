@@ -167,6 +167,11 @@ void Driver::defineAll() {
   });
   define("dump", "dump [PATH]", 1, 2, [this](auto& c) { return dump(c); });
   define("audio", "audio [COUNT]", 1, 2, [this](auto& c) { return audio(c); });
+  define("screenshot", "screenshot FILE.png", 2, 2, [this](auto& c) {
+    if (!screenshooter_) return Answer::fail("screenshot needs a window (run the script with --window)");
+    const std::string why = screenshooter_(c[1].text);
+    return why.empty() ? Answer::done() : Answer::fail(why);
+  });
   define("expect", "expect COMMAND... = VALUE", 3, SIZE_MAX, [this](auto& c) { return expect(c); });
   define("quit", "quit", 1, 1, [this](auto&) { return quit(); });
   define("help", "help", 1, 1, [this](auto&) { return help(); });
@@ -211,7 +216,7 @@ Answer Driver::expect(const CommandLine& c) {
     }
   if (eq < 2) return Answer::fail("usage: expect COMMAND... = VALUE");
   const std::string name = c[1].text;
-  if (name == "expect" || name == "quit") return Answer::fail("expect cannot run " + name);
+  if (name == "expect" || name == "quit" || name == "screenshot") return Answer::fail("expect cannot run " + name);
   const std::string wanted = c.rest(eq + 1);
   const Answer got = run(c.slice(1, eq));
   if (got.ok && AnswerFormat::same(wanted, got.text)) return Answer::done();

@@ -37,6 +37,11 @@ class Driver {
   /// `error: no widget`. By default they work the engine's interface widgets and touch input.
   void setWidgets(WidgetCommands* widgets) { widgets_ = widgets; }
 
+  /// Saves what the window shows to a PNG; answers an empty text on success or the reason it failed.
+  using Screenshooter = std::function<std::string(const std::string& path)>;
+  /// Gives the driver a window to photograph (`screenshot FILE`); without one the command is refused.
+  void setScreenshooter(Screenshooter shoot) { screenshooter_ = std::move(shoot); }
+
   /// Largest `frames` count and `wait` length accepted in one command, so a typo cannot hang a run.
   static constexpr uint64_t kMaxFrames = 10'000'000;
   static constexpr double kMaxSeconds = 24 * 3600;
@@ -76,6 +81,7 @@ class Driver {
   Engine& engine_;
   PrefsStore* prefs_;
   WidgetCommands* widgets_ = nullptr;
+  Screenshooter screenshooter_;
   std::map<std::string, Command> commands_;
   bool quit_ = false;
 };

@@ -245,6 +245,7 @@ TEST_F(DriverTest, MalformedLinesAnswerErrorsAndTheSessionGoesOn) {
       "touch 0 began 10 20\n"
       "touch 0 wobble 10 20\n"
       "expect field Guard Probe count = 7\n"
+      "screenshot /tmp/never.png\n"
       "quit\n"
       "frames 1\n");
   std::ostringstream out, diag;
@@ -258,6 +259,7 @@ TEST_F(DriverTest, MalformedLinesAnswerErrorsAndTheSessionGoesOn) {
             "error: no touch input\n"
             "error: usage: touch ID PHASE X Y (ID 0-31; PHASE began, moved, stationary, ended or canceled)\n"
             "ok\n"
+            "error: screenshot needs a window (run the script with --window)\n"
             "ok\n");  // nothing runs after quit
   EXPECT_EQ(engine.clocks().frame, 0u);
 }
