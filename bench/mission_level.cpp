@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PrefsStore.h"
@@ -62,6 +65,28 @@ void BM_LastLevelFrame(benchmark::State& state) {
   state.counters["objects"] = double(engine.world().objectCount());
 }
 BENCHMARK(BM_LastLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// Level 0 in play as the app runs it headless: input and the interface with the whole HUD, the objective
+// panel closed, the player standing.
+void BM_LevelInPlayWithHud(benchmark::State& state) {
+  pd::log::setConsoleLevel(spdlog::level::err);
+  pd::PrefsStore::instance().SetInt("SelectedLevel", 0);
+  pd::PrefsStore::instance().SetInt("TutorialStart", 1);
+  pd::Engine engine;
+  engine.addSystem(std::make_unique<pd::InputSystem>());
+  engine.addSystem(std::make_unique<pd::UiSystem>());
+  pd::AudioSystem::install(engine);
+  pd::PhysicsSystem::of(engine);
+  engine.addSystem(std::make_unique<pd::NavSystem>());
+  for (auto& e : engine.scenes().loadText(levelFile(), "level.json", 3)) std::fprintf(stderr, "%s\n", e.describe().c_str());
+  engine.frame();
+  if (pd::SceneObject* objective = engine.world().findPath("/Canvas/Panels/Objective"))
+    objective->sendMessage("ClosingPanel");
+  engine.advanceGameTime(4);
+  for (auto _ : state) engine.frame();
+  state.counters["widgets"] = double(pd::UiSystem::find()->nodes().size());
+}
+BENCHMARK(BM_LevelInPlayWithHud)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

@@ -20,6 +20,8 @@ namespace pd {
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPad = 1;
+// Labels whose lines are kept; more distinct texts than this (a counter ticking through values) start over.
+constexpr size_t kWrapCacheSize = 512;
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 }  // namespace
@@ -89,16 +91,55 @@ char32_t Font::decodeUtf8(std::string_view s, size_t& pos) {
   return cp;
 }
 
+const Font::Metrics& Font::metrics(char32_t cp) const {
+  auto lookUp = [this](char32_t c) {
+    Metrics m;
+    m.index = stbtt_FindGlyphIndex(&impl_->info, int(c));
+    int lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, m.index, &m.advance, &lsb);
+    return m;
+  };
+  if (cp < 128) {
+    if (asciiMetrics_.empty()) {
+      asciiMetrics_.resize(128);
+      for (char32_t c = 0; c < 128; ++c) asciiMetrics_[c] = lookUp(c);
+    }
+    return asciiMetrics_[cp];
+  }
+  auto it = otherMetrics_.find(cp);
+  if (it == otherMetrics_.end()) it = otherMetrics_.emplace(cp, lookUp(cp)).first;
+  return it->second;
+}
+
+int Font::kerning(int left, int right) const {
+  const uint64_t key = (uint64_t(uint32_t(left)) << 32) | uint32_t(right);
+  auto it = kerning_.find(key);
+  if (it == kerning_.end()) it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, left, right)).first;
+  return it->second;
+}
+
+float Font::scale(float px) const { return impl_->scale(px); }
+
 float Font::advance(char32_t prev, char32_t cp, float px) const {
-  int g = stbtt_FindGlyphIndex(&impl_->info, int(cp));
-  int adv = 0, lsb = 0;
-  stbtt_GetGlyphHMetrics(&impl_->info, g, &adv, &lsb);
-  float kern = 0.0f;
-  if (prev) kern = float(stbtt_GetGlyphKernAdvance(&impl_->info, stbtt_FindGlyphIndex(&impl_->info, int(prev)), g));
-  return (float(adv) + kern) * impl_->scale(px);
+  const Metrics& m = metrics(cp);
+  const int kern = prev ? kerning(metrics(prev).index, m.index) : 0;
+  return float(m.advance + kern) * scale(px);
+}
+
+size_t Font::WrapKeyHash::operator()(const WrapKey& k) const {
+  return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 0x9E3779B97F4A7C15ull) ^ std::hash<float>()(k.width);
 }
 
 std::vector<TextLine> Font::wrap(std::string_view s, float px, float wrapWidth) const {
+  WrapKey key{std::string(s), pixelSize(px), wrapWidth};
+  if (auto it = wrapped_.find(key); it != wrapped_.end()) return it->second;
+  if (wrapped_.size() >= kWrapCacheSize) wrapped_.clear();
+  std::vector<TextLine> lines = wrapUncached(s, px, wrapWidth);
+  wrapped_.emplace(std::move(key), lines);
+  return lines;
+}
+
+std::vector<TextLine> Font::wrapUncached(std::string_view s, float px, float wrapWidth) const {
   std::vector<TextLine> lines;
   size_t lineBegin = 0, pos = 0;
   float width = 0.0f;      // pen position on the current line

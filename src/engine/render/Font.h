@@ -74,7 +74,32 @@ class Font {
   explicit Font(std::unique_ptr<Impl> impl);
   bool place(int w, int h, int& x, int& y);
 
+  /// A character's glyph index and unscaled advance, looked up in the font file once.
+  struct Metrics {
+    int index = 0;
+    int advance = 0;
+  };
+  const Metrics& metrics(char32_t cp) const;
+  int kerning(int leftIndex, int rightIndex) const;
+  float scale(float px) const;
+  std::vector<TextLine> wrapUncached(std::string_view utf8, float px, float wrapWidth) const;
+
   std::unique_ptr<Impl> impl_;
+  // Text is measured again every frame a label is drawn, so what the font file answers is kept: metrics
+  // per character (ASCII in a table), kerning per glyph pair, and the wrapped lines of recent labels.
+  mutable std::vector<Metrics> asciiMetrics_;
+  mutable std::unordered_map<char32_t, Metrics> otherMetrics_;
+  mutable std::unordered_map<uint64_t, int> kerning_;
+  struct WrapKey {
+    std::string text;
+    int px;
+    float width;
+    bool operator==(const WrapKey&) const = default;
+  };
+  struct WrapKeyHash {
+    size_t operator()(const WrapKey& k) const;
+  };
+  mutable std::unordered_map<WrapKey, std::vector<TextLine>, WrapKeyHash> wrapped_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<std::shared_ptr<Image>> pages_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

@@ -216,6 +216,8 @@ void UiSystem::processTouches() {
 void UiSystem::sceneUnloading() {
   nodes_.clear();
   index_.clear();
+  list_.clear();
+  listStale_ = false;
 }
 
 void UiSystem::buildDrawList(Draw2D& out) {
@@ -239,7 +241,17 @@ void UiSystem::render() {
   layout();
   RenderSystem* rs = RenderSystem::find();
   list_.clear();
-  buildDrawList(rs && rs->drawing() ? rs->overlay() : list_);
+  listStale_ = !(rs && rs->drawing());
+  if (!listStale_) buildDrawList(rs->overlay());
+}
+
+const Draw2D& UiSystem::drawList() {
+  if (listStale_) {
+    list_.clear();
+    buildDrawList(list_);
+    listStale_ = false;
+  }
+  return list_;
 }
 
 }  // namespace pd

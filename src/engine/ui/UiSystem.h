@@ -57,8 +57,9 @@ class UiSystem : public System {
   /// The widget a finger is holding, or null.
   Component* heldBy(int fingerId) const;
 
-  /// The list built by the last render (when a window draws, the renderer's overlay is filled instead).
-  const Draw2D& drawList() const { return list_; }
+  /// The interface of the last frame as a draw list. Without a drawing renderer nothing needs the list
+  /// each frame, so it is built here, on first request after a frame (a window fills the renderer's overlay).
+  const Draw2D& drawList();
   /// Draws every canvas into a list.
   void buildDrawList(Draw2D& out);
   /// The interface font (empty when DejaVu Sans is not installed; text is then laid out but not drawn).
@@ -79,6 +80,7 @@ class UiSystem : public System {
   std::unordered_map<const SceneObject*, size_t> index_;
   std::map<int, Hold> holds_;
   Draw2D list_;
+  bool listStale_ = true;  // a frame was laid out headless and its list not built yet
 };
 
 }  // namespace pd
