@@ -29,7 +29,7 @@ class BenchZone : public Component, public HitReceiver {
  public:
   float damage = 0;
   int alerts = 0;
-  void ApplyDamage(float d, const glm::vec3&) override { damage += d; }
+  void ApplyDamage(const KitHit& hit) override { damage += hit.damage; }
   void setAlerted() override { ++alerts; }
 };
 PD_REGISTER(BenchZone) {}

@@ -45,7 +45,6 @@ class FakeKit : public Component, public KitPlayer, public KitLook {
   bool aiming = false;
   glm::vec2 pointer{0};
   bool restarting() const override { return isRestarting; }
-  void ApplyDamage(float) override {}
   void setSlowMotionEffect(bool) override {}
   bool bulletTimeActive() const override { return false; }
   float hitPoints() const override { return 100; }

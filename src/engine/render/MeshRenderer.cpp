@@ -11,6 +11,7 @@ PD_REGISTER(MeshRenderer) {
       .field("offset", &MeshRenderer::offset)
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
+      .field("glow", &MeshRenderer::glow)
       .op("SetColor", &MeshRenderer::SetColor);
 }
 

@@ -86,7 +86,8 @@ void RenderSystem::queueScene(const glm::vec3& eye) {
     }
     glm::mat4 model = glm::scale(glm::translate(m->object().worldMatrix(), m->offset), size);
     uint32_t mesh = renderer3d_.primitiveMesh(kind, capsuleHeight, distant(model, eye));
-    renderer3d_.draw(mesh, model, m->color, m->textureImage());
+    const glm::vec4 color = m->glow ? glm::vec4(glm::vec3(m->color), 2.0f) : m->color;
+    renderer3d_.draw(mesh, model, color, m->textureImage());
   }
   for (ModelRenderer* m : ModelRenderer::all()) {
     const glm::mat4& world = m->object().worldMatrix();

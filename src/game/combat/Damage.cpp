@@ -22,7 +22,15 @@ void Damage::onStart() {
     if (auto* t = object().getComponentInParent<TerroristAI>()) _parent = Ref<TerroristAI>(t);
 }
 
-void Damage::ApplyDamage(float dmg, const glm::vec3& dir) {
+void Damage::Hit(float dmg) {
+  KitHit hit;
+  hit.damage = dmg;
+  ApplyDamage(hit);
+}
+
+void Damage::ApplyDamage(const KitHit& hit) {
+  const float dmg = hit.damage;
+  const glm::vec3& dir = hit.direction;
   TerroristAI* parent = _parent.get();
   if (!parent) return;
   const std::string& zone = object().tag();

@@ -18,12 +18,12 @@ class Damage : public Component, public HitReceiver {
   /// Damage dealt by a head hit, whatever struck it.
   static constexpr float kHeadShotDamage = 120;
 
-  /// One hit of `dmg` travelling along `dir`.
-  void ApplyDamage(float dmg, const glm::vec3& dir) override;
+  /// One hit: its amount, travelling along its direction.
+  void ApplyDamage(const KitHit& hit) override;
   /// A bullet landed or something blew up nearby: the terrorist becomes aware of the player.
   void setAlerted() override;
   /// Driver and binding form of a hit straight on.
-  void Hit(float dmg) { ApplyDamage(dmg, glm::vec3(0, 0, 1)); }
+  void Hit(float dmg);
 
   void onStart() override;
 };

@@ -8,7 +8,9 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/GameplayController.h"
+#include "kits/character/Impacts.h"
 #include "kits/character/KitLayers.h"
+#include "kits/character/MuzzleFlash.h"
 #include "kits/indicators/OffScreenIndicator.h"
 
 #include <algorithm>
@@ -223,10 +225,13 @@ void TerroristAI::fireStep(float dt) {
   if (_fireRateCounter >= FireRate) {
     _fireRateCounter = 0;
     if (auto* a = Audios.get(); a && !FireSound.empty()) a->PlayOneShot(FireSound);
-    if (m) m->setActive(true);
-    if (auto* kit = player->getComponent<KitPlayer>()) kit->ApplyDamage(PlayerDamageApply);
-  } else if (m) {
-    m->setActive(false);
+    if (m) MuzzleFlash::fire(*m);
+    KitHit shot;
+    shot.damage = PlayerDamageApply;
+    shot.direction = glm::normalize(aim - from);
+    shot.point = OnHit.point;
+    shot.attacker = Ref<SceneObject>(&object());
+    Impacts::deliver(*struck, shot);
   }
 }
 

@@ -75,7 +75,7 @@ class TerroristAI : public Component, public HitReceiver {
   bool getAlert() const { return isAlerted; }
   /// One hit; `_dir` and the struck zone's tag are accepted and not used.
   void ApplyDamage(float _dmg, const glm::vec3& _dir, const std::string& _hittedOn);
-  void ApplyDamage(float damage, const glm::vec3& direction) override { ApplyDamage(damage, direction, ""); }
+  void ApplyDamage(const KitHit& h) override { ApplyDamage(h.damage, h.direction, ""); }
   void setAlerted() override { setAlert(); }
   /// Driver and binding form of a hit.
   void Hit(float damage) { ApplyDamage(damage, glm::vec3(0), ""); }

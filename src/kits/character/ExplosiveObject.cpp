@@ -18,7 +18,7 @@ PD_REGISTER(ExplosiveObject) {
       .op("Detonate", &ExplosiveObject::Detonate);
 }
 
-void ExplosiveObject::takeHit(const KitHit& hit) {
+void ExplosiveObject::ApplyDamage(const KitHit& hit) {
   if (done_ || armed_ || !std::isfinite(hit.damage)) return;
   hitPoints -= hit.damage;
   if (hit.attacker) lastAttacker_ = hit.attacker;

@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/core/Registry.h"
-#include "kits/character/KitDamageable.h"
+#include "kits/character/KitSeams.h"
 
 namespace pd {
 
 /// An explosive prop (a barrel): shots and blasts wear its hit points down, and at zero it goes off a
 /// moment later, so barrels set one another off in a chain.
-class ExplosiveObject : public Component, public KitDamageable {
+class ExplosiveObject : public Component, public HitReceiver {
   PD_COMPONENT(ExplosiveObject)
  public:
   float hitPoints = 40;
@@ -16,7 +16,7 @@ class ExplosiveObject : public Component, public KitDamageable {
   std::string explosionSound = "explosion";
   Ref<SceneObject> explosionEffect;
 
-  void takeHit(const KitHit& hit) override;
+  void ApplyDamage(const KitHit& hit) override;
   /// Goes off now.
   void Detonate();
   bool detonated() const { return done_; }

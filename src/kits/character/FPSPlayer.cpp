@@ -38,7 +38,7 @@ PD_REGISTER(FPSPlayer) {
       .field("painSound", &FPSPlayer::painSound)
       .field("deathSound", &FPSPlayer::deathSound)
       .field("cameraObject", &FPSPlayer::cameraObject)
-      .op("ApplyDamage", static_cast<void (FPSPlayer::*)(float)>(&FPSPlayer::ApplyDamage))
+      .op("ApplyDamage", &FPSPlayer::Hurt)
       .op("Restart", &FPSPlayer::Restart)
       .op("Heal", &FPSPlayer::Heal);
 }
@@ -156,7 +156,7 @@ void FPSPlayer::onFrame() {
   if (dt <= 0) return;
   move(dead_ || restartingFlag ? emptyRecord() : in, dt);
   // Out of the level (through a gap in its floor): nothing down there to stand on.
-  if (!dead_ && object().position().y < killHeight) Damage(health, {}, false);
+  if (!dead_ && object().position().y < killHeight) Hurt(health);
 
   // The eye follows crouching smoothly, and sinks to the floor on death.
   const float eyeTarget = dead_ ? 0.35f : height_ - eyeBelowTop;
@@ -260,21 +260,25 @@ void FPSPlayer::endBulletTime() {
   if (Engine::exists() && Time::timeScale() > 0) Time::setTimeScale(float(savedScale_));
 }
 
-void FPSPlayer::ApplyDamage(float damage) { Damage(damage, {}, false); }
+void FPSPlayer::Hurt(float amount) {
+  KitHit hit;
+  hit.damage = amount;
+  hit.direction = glm::vec3(0);  // no telling where it came from
+  ApplyDamage(hit);
+}
 
-void FPSPlayer::takeHit(const KitHit& hit) { Damage(hit.damage, hit.attacker, hit.melee); }
-
-void FPSPlayer::Damage(float amount, Ref<SceneObject> attacker, bool melee) {
-  if (dead_ || restartingFlag || !std::isfinite(amount) || amount <= 0) return;
-  health = std::max(0.0f, health - amount);
+void FPSPlayer::ApplyDamage(const KitHit& hit) {
+  if (dead_ || restartingFlag || !std::isfinite(hit.damage) || hit.damage <= 0) return;
+  health = std::max(0.0f, health - hit.damage);
   flash_ = 1;
-  lastHitFrom_ = {0, 0, 0};
-  if (SceneObject* a = attacker.get()) {
-    const glm::vec3 d = a->position() - object().position();
-    if (glm::length(d) > 1e-3f) lastHitFrom_ = glm::normalize(d);
-    // A blow up close shoves the player back a little.
-    if (melee) velocity_ -= glm::vec3(lastHitFrom_.x, 0, lastHitFrom_.z) * 3.0f;
-  }
+  // Where it came from: the attacker when known, else back along the way it travelled.
+  glm::vec3 from(0);
+  if (SceneObject* a = hit.attacker.get()) from = a->position() - object().position();
+  else from = -hit.direction;
+  from.y = 0;
+  lastHitFrom_ = glm::length(from) > 1e-3f ? glm::normalize(from) : glm::vec3(0);
+  // A blow up close shoves the player back a little.
+  if (hit.melee) velocity_ -= lastHitFrom_ * 3.0f;
   if (health > 0 && !painSound.empty()) KitSound::PlayAt(painSound, object().position());
   if (HealthReceiver* receiver = HealthReceiver::current()) receiver->setPlayerHealth(health);
   if (health <= 0 && !dead_) die();

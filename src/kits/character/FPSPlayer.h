@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Registry.h"
 #include "kits/character/InputRecord.h"
-#include "kits/character/KitDamageable.h"
 #include "kits/character/KitSeams.h"
 
 #include <memory>
@@ -14,7 +13,7 @@ class Collider;
 /// The kit's first-person player, on the "FPS Player" root: a capsule walked through the level from the
 /// input record (walk, sprint, crouch, jump, gravity, slopes and steps), hit points with a damage operation
 /// that reports to the game's health receiver, death, restarting and bullet time.
-class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
+class FPSPlayer : public Component, public KitPlayer, public HitReceiver {
   PD_COMPONENT(FPSPlayer)
  public:
   float health = 100;             ///< remaining hit points; 100 is full
@@ -40,16 +39,14 @@ class FPSPlayer : public Component, public KitPlayer, public KitDamageable {
 
   // KitPlayer
   bool restarting() const override { return restartingFlag; }
-  void ApplyDamage(float damage) override;
   void setSlowMotionEffect(bool on) override { slowEffect_ = on; }
   bool bulletTimeActive() const override { return bulletTime_; }
   float hitPoints() const override { return health; }
-  // KitDamageable
-  void takeHit(const KitHit& hit) override;
+  // HitReceiver: an enemy's shot, a blast, a blow.
+  void ApplyDamage(const KitHit& hit) override;
+  /// Driver and binding form: a hit of `amount` from nowhere in particular.
+  void Hurt(float amount);
 
-  /// One hit: `amount` points from `attacker` (may be empty), a melee blow or not. Reports the health left
-  /// to the game's health receiver when one is registered.
-  void Damage(float amount, Ref<SceneObject> attacker, bool melee);
   /// Restores full health at the spawn pose; `restartingFlag` is set for a moment.
   void Restart();
   /// Binding form: heals by `amount` up to full.

@@ -10,6 +10,7 @@
 #include "kits/character/ObjectPool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace pd {
@@ -24,6 +25,12 @@ void push(SceneObject& o, const glm::vec3& dv) {
 glm::quat facing(const glm::vec3& n) {
   const glm::vec3 up = std::abs(n.y) > 0.95f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
   return glm::quatLookAtLH(glm::normalize(n), up);
+}
+
+/// The nearest object, from `o` upwards, that carries a hit receiver.
+SceneObject* receiverHolder(SceneObject* o) {
+  while (o && !o->getComponent<HitReceiver>()) o = o->parent();
+  return o;
 }
 
 }  // namespace
@@ -46,28 +53,29 @@ bool Impacts::shoot(const glm::vec3& origin, const glm::vec3& direction, float r
   return true;
 }
 
+bool Impacts::deliver(SceneObject& struck, const KitHit& hit) {
+  if (!std::isfinite(hit.damage) || hit.damage <= 0) return false;
+  SceneObject* holder = receiverHolder(&struck);
+  if (!holder) return false;
+  // Handles, not pointers: a receiver may remove its object (a prop that blows up) while others wait.
+  std::vector<Ref<Component>> receivers;
+  for (auto* r : holder->getComponents<HitReceiver>()) receivers.emplace_back(dynamic_cast<Component*>(r));
+  bool taken = false;
+  for (const Ref<Component>& c : receivers)
+    if (auto* r = dynamic_cast<HitReceiver*>(c.get())) {
+      r->ApplyDamage(hit);
+      taken = true;
+    }
+  return taken;
+}
+
 bool Impacts::strike(const RaycastHit& at, const KitHit& hit) {
   SceneObject* o = at.object.get();
   if (!o) return false;
-  bool damaged = false;
-  if (o->layer() == KitLayers::kCharacter) {
-    // The kit's own damage components on the struck object first, then the game's receiver.
-    if (auto* d = o->getComponent<KitDamageable>()) {
-      for (auto* each : o->getComponents<KitDamageable>()) each->takeHit(hit);
-      damaged = d != nullptr;
-    }
-    if (SceneObject* still = at.object.get())
-      if (auto* r = still->getComponentInParent<HitReceiver>()) {
-        r->ApplyDamage(hit.damage, hit.direction);
-        damaged = true;
-      }
-    return damaged;  // characters move by their own animation, not by rounds
-  }
-  if (auto* d = o->getComponentInParent<KitDamageable>()) {
-    d->takeHit(hit);
-    damaged = true;
-  }
-  if (SceneObject* still = at.object.get()) push(*still, hit.direction * (hit.damage * 0.05f));
+  const bool character = o->layer() == KitLayers::kCharacter;
+  const bool damaged = deliver(*o, hit);
+  // Characters move by their own animation, not by rounds.
+  if (SceneObject* still = at.object.get(); still && !character) push(*still, hit.direction * (hit.damage * 0.05f));
   return damaged;
 }
 
@@ -122,7 +130,7 @@ BlastReport Impacts::detonate(const Blast& blast) {
   // Nearest first, so a kit target hit through several colliders takes the strongest share once.
   std::sort(reached.begin(), reached.end(), [](const Reached& a, const Reached& b) { return a.distance < b.distance; });
 
-  std::unordered_set<KitDamageable*> served;
+  std::unordered_set<const SceneObject*> served;  // each receiving object takes its nearest share once
   for (const Reached& r : reached) {
     Collider* col = r.collider.get();
     if (!col) continue;  // removed by an earlier hit of this blast
@@ -145,19 +153,9 @@ BlastReport Impacts::detonate(const Blast& blast) {
     hit.attacker = blast.attacker;
     hit.explosion = true;
     const Ref<SceneObject> struck(&col->object());
-    bool any = false;
-    if (auto* d = col->object().getComponentInParent<KitDamageable>(); d && served.insert(d).second) {
-      d->takeHit(hit);
-      any = true;
-    }
-    if (SceneObject* o = struck.get()) {
-      if (auto* receiver = o->getComponentInParent<HitReceiver>()) {
-        receiver->ApplyDamage(hit.damage, hit.direction);
-        any = true;
-      }
-    }
+    const SceneObject* holder = receiverHolder(&col->object());
+    if (holder && served.insert(holder).second && deliver(col->object(), hit)) ++report.damaged;
     if (SceneObject* o = struck.get()) push(*o, hit.direction * (blast.force * factor));
-    if (any) ++report.damaged;
   }
   return report;
 }

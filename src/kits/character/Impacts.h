@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/physics/Physics.h"
-#include "kits/character/KitDamageable.h"
+#include "kits/character/KitSeams.h"
 
 #include <string>
 
@@ -38,8 +38,12 @@ class Impacts {
   /// given) tells whether that was something that takes damage.
   static bool shoot(const glm::vec3& origin, const glm::vec3& direction, float range, const KitHit& hit,
                     const SceneObject* shooter, RaycastHit& out, bool* hurt = nullptr);
-  /// Serves a strike on a collider: kit damage components there, then (on the character layer) the hit
-  /// receiver with the hit's damage and direction; pushes a simulated body. True if anything took damage.
+  /// The one way a hit is dealt: every hit receiver on the nearest object, from `struck` upwards, that has
+  /// any, in the order they were added. A non-finite or non-positive amount reaches nobody. Returns
+  /// whether anything took it.
+  static bool deliver(SceneObject& struck, const KitHit& hit);
+  /// Serves a strike on a collider (deliver) and pushes a simulated body that is not a character. True if
+  /// anything took damage.
   static bool strike(const RaycastHit& at, const KitHit& hit);
   /// Tells every hit receiver with a character-layer collider within `radius` of `point`, each once.
   /// Returns how many.

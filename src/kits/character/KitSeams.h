@@ -11,14 +11,25 @@
 
 namespace pd {
 
-/// The kit's player component, on the player's root object.
+class SceneObject;
+
+/// One hit, the same record whoever deals it (the player's weapons, blasts, an enemy's shot) and whoever
+/// takes it (the player, a hit zone, a prop).
+struct KitHit {
+  float damage = 0;
+  glm::vec3 direction{0, 0, 1};   ///< the way the shot or blast travelled
+  glm::vec3 point{0};             ///< where it struck
+  Ref<SceneObject> attacker;      ///< who fired (empty for a stray blast)
+  bool melee = false;
+  bool explosion = false;
+};
+
+/// The kit's player component, on the player's root object. It takes hits as a HitReceiver.
 class KitPlayer {
  public:
   virtual ~KitPlayer() = default;
   /// True while the player is being reset (respawn / level restart); the input bridge releases fire and crouch.
   virtual bool restarting() const = 0;
-  /// Applies one hit on the player (an enemy's shot); the kit then reports the remaining health.
-  virtual void ApplyDamage(float damage) = 0;
   /// Switches the kit's slowed-time screen effect (vignette, sound pitch) on or off; the slowing itself
   /// follows InputRecord::bulletTimePress.
   virtual void setSlowMotionEffect(bool on) = 0;
@@ -63,13 +74,15 @@ class HealthReceiver {
   }
 };
 
-/// Something the kit's weapons and explosives can hurt (a hit zone or an enemy); found on the struck
-/// collider's object, or its ancestors, with getComponentInParent.
+/// Anything that takes hits: the player, the game's hit zones and enemies, the kit's props and targets.
+/// A shot or blast serves every receiver on the nearest object (the struck one or an ancestor) that has
+/// any, in the order they were added (Impacts::deliver); hits with a non-finite or non-positive amount
+/// never arrive.
 class HitReceiver {
  public:
   virtual ~HitReceiver() = default;
-  /// One hit of `damage` travelling along `direction`.
-  virtual void ApplyDamage(float damage, const glm::vec3& direction) = 0;
+  /// Takes one hit.
+  virtual void ApplyDamage(const KitHit& hit) = 0;
   /// An impact or blast nearby: the enemy becomes aware of the player.
   virtual void setAlerted() {}
 };

@@ -21,7 +21,7 @@ void RangeTarget::onCreated() {
   upright_ = object().localRotation();
 }
 
-void RangeTarget::takeHit(const KitHit& hit) {
+void RangeTarget::ApplyDamage(const KitHit& hit) {
   if (down || !std::isfinite(hit.damage) || hit.damage <= 0) return;
   ++hits;
   damageTaken += hit.damage;

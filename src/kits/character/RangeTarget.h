@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/core/Registry.h"
-#include "kits/character/KitDamageable.h"
+#include "kits/character/KitSeams.h"
 
 namespace pd {
 
 /// A pop-up target of the shooting range: shots and blasts knock it flat when its hit points run out, and
 /// it stands up again a few seconds later.
-class RangeTarget : public Component, public KitDamageable {
+class RangeTarget : public Component, public HitReceiver {
   PD_COMPONENT(RangeTarget)
  public:
   float hitPoints = 60;
@@ -15,7 +15,7 @@ class RangeTarget : public Component, public KitDamageable {
   float damageTaken = 0;   ///< total damage since the scene started
   bool down = false;
 
-  void takeHit(const KitHit& hit) override;
+  void ApplyDamage(const KitHit& hit) override;
   /// Stands the target up again with full hit points.
   void StandUp();
   void onCreated() override;

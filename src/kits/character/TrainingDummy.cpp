@@ -24,7 +24,8 @@ void TrainingDummy::onCreated() {
   upright_ = object().localRotation();
 }
 
-void TrainingDummy::ApplyDamage(float damage, const glm::vec3& direction) {
+void TrainingDummy::ApplyDamage(const KitHit& hit) {
+  const float damage = hit.damage;
   if (!std::isfinite(damage) || damage <= 0) return;
   ++hits;
   lastDamage = damage;
@@ -35,7 +36,7 @@ void TrainingDummy::ApplyDamage(float damage, const glm::vec3& direction) {
   if (health > 0) return;
   down = true;
   // Knocked over the way the hit travelled.
-  const glm::vec3 flat(direction.x, 0, direction.z);
+  const glm::vec3 flat(hit.direction.x, 0, hit.direction.z);
   const glm::vec3 axis = glm::length(flat) > 1e-4f ? glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat)) : glm::vec3(1, 0, 0);
   object().setRotation(glm::angleAxis(glm::radians(85.0f), axis) * object().rotation());
   invoke("StandUp", resetTime);

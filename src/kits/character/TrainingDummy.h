@@ -18,7 +18,7 @@ class TrainingDummy : public Component, public HitReceiver {
   int alerts = 0;          ///< alerts received
   bool down = false;
 
-  void ApplyDamage(float damage, const glm::vec3& direction) override;
+  void ApplyDamage(const KitHit& hit) override;
   void setAlerted() override;
   /// Back on its feet with full health, calm.
   void StandUp();

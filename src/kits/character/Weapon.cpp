@@ -1,6 +1,7 @@
 #include "kits/character/Weapon.h"
 
 #include "kits/character/KitSound.h"
+#include "kits/character/MuzzleFlash.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -41,6 +42,7 @@ PD_REGISTER(Weapon) {
       .field("throwSpeed", &Weapon::throwSpeed)
       .field("projectileTemplate", &Weapon::projectileTemplate)
       .field("pickupTemplate", &Weapon::pickupTemplate)
+      .field("muzzleFlash", &Weapon::muzzleFlash)
       .field("fireSound", &Weapon::fireSound)
       .field("reloadSound", &Weapon::reloadSound)
       .field("emptySound", &Weapon::emptySound)
@@ -94,6 +96,7 @@ bool Weapon::fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& sh
     hurt_ = hurt_ || hurt;
   }
   KitSound::PlayAt(fireSound, origin);
+  if (SceneObject* flash = muzzleFlash.get(); flash && !isMelee()) MuzzleFlash::fire(*flash);
   kick_ = 1;
   return true;
 }

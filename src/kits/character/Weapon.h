@@ -33,6 +33,7 @@ class Weapon : public Component {
   float throwSpeed = 16;         ///< projectile weapons: launch speed
   Ref<SceneObject> projectileTemplate;  ///< thrown copy (grenades)
   Ref<SceneObject> pickupTemplate;      ///< left in the world when the weapon is dropped
+  Ref<SceneObject> muzzleFlash;         ///< shown by each shot (firearms); see MuzzleFlash
   std::string fireSound;
   std::string reloadSound = "reload";
   std::string emptySound = "empty_click";

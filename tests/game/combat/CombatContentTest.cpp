@@ -50,7 +50,7 @@ TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndF
   EXPECT_EQ(at("/PickupMP5")->getComponent<WeaponPickup>()->weaponObj.get(), at("/List/Gun"));
   advance(4);
   EXPECT_LT(player().health, 100) << "alerted followers close in and hit the player";
-  head.getComponent<Damage>()->ApplyDamage(1, {0, 0, 1});
+  head.getComponent<Damage>()->Hit(1);
   EXPECT_TRUE(t1.isDead);
   EXPECT_FALSE(terrorist(0).isDead);
 }

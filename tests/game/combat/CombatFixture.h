@@ -39,15 +39,17 @@ struct TerroristSpec {
 
 /// The player as the terrorists see it: a capsule tagged "Player" that keeps count of the shots that reach it
 /// (the kit's own player keeps its capsule where its body walks, so tests could not move it by hand).
-class TargetKit : public Component, public KitPlayer {
+class TargetKit : public Component, public KitPlayer, public HitReceiver {
   PD_COMPONENT(TargetKit)
  public:
   float health = 100;
   int shotsTaken = 0;
+  KitHit lastShot;
   bool restarting() const override { return false; }
-  void ApplyDamage(float damage) override {
-    health -= damage;
+  void ApplyDamage(const KitHit& hit) override {
+    health -= hit.damage;
     ++shotsTaken;
+    lastShot = hit;
   }
   void setSlowMotionEffect(bool) override {}
   bool bulletTimeActive() const override { return false; }

@@ -73,6 +73,10 @@ TEST_F(TerroristBehaviourTest, AlertedRunnerFiresForShootTimeAtFireRateThenRunsT
   EXPECT_LE(player().shotsTaken, 10);
   EXPECT_EQ(played("shot_ak47"), player().shotsTaken);
   EXPECT_FLOAT_EQ(player().health, 100 - player().shotsTaken * t.PlayerDamageApply);
+  // Each round names its shooter and travels from it, so the player's HUD can point back at it.
+  EXPECT_EQ(player().lastShot.attacker.get(), &t.object());
+  const glm::vec3 toPlayer = glm::normalize(playerObject().position() - t.object().position());
+  EXPECT_GT(glm::dot(player().lastShot.direction, toPlayer), 0.95f);
   EXPECT_TRUE(t.CanFire);
   EXPECT_GT(t.StateID, 2.5f);
   EXPECT_FLOAT_EQ(agentOf(t).speed, 0) << "firing halts the agent";

@@ -31,7 +31,7 @@ TEST_F(TerroristDamageTest, ZonesPassTheirDamageOnAndTheHeadAlwaysDeals120) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.damage) + " x" + std::to_string(c.hits));
     load({{.at = {0, 0, 0}}});
     SceneObject& t = *at("/T0");
-    for (int i = 0; i < c.hits; ++i) zone(t, c.zone).ApplyDamage(c.damage, {0, 0, 1});
+    for (int i = 0; i < c.hits; ++i) zone(t, c.zone).Hit(c.damage);
     EXPECT_FLOAT_EQ(terrorist(0).Health, c.health);
     EXPECT_EQ(terrorist(0).isDead, c.dead);
     EXPECT_TRUE(terrorist(0).isAlerted) << "any hit alerts";
@@ -48,7 +48,7 @@ TEST_F(TerroristDamageTest, DeathReportsOnceShowsThePopUpForASecondAndRemovesThe
   TerroristAI& t = terrorist(0);
   EXPECT_EQ(alertLines(), 0);
 
-  zone(t.object(), "Head").ApplyDamage(10, {0, 0, 1});
+  zone(t.object(), "Head").Hit(10);
   EXPECT_EQ(gm().totalTarget, 49);
   EXPECT_EQ(GameplayController::deadCounter, 1);
   EXPECT_EQ(TerroristAI::Mykills, 1);
@@ -65,8 +65,8 @@ TEST_F(TerroristDamageTest, DeathReportsOnceShowsThePopUpForASecondAndRemovesThe
 
   // A second hit on the dead changes nothing but the head sound.
   const std::string lastTrigger = t.hit;
-  zone(t.object(), "Head").ApplyDamage(10, {0, 0, 1});
-  zone(t.object(), "Body").ApplyDamage(10, {0, 0, 1});
+  zone(t.object(), "Head").Hit(10);
+  zone(t.object(), "Body").Hit(10);
   EXPECT_EQ(TerroristAI::Mykills, 1);
   EXPECT_EQ(gm().totalTarget, 49);
   EXPECT_FLOAT_EQ(t.Health, -20);

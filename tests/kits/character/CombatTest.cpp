@@ -32,31 +32,47 @@ class CombatTest : public KitTest {
   }
 };
 
-TEST_F(CombatTest, AShotOnTheCharacterLayerServesTheKitFirstThenTheReceiverWithTheWeaponsDamage) {
+TEST_F(CombatTest, AShotServesEveryReceiverOfTheStruckObjectInOrderWithAmountAttackerAndPoint) {
   armed(37);
-  struct Case {
-    int layer;
-    size_t receiverHits;
-  };
-  for (const Case c : {Case{KitLayers::kCharacter, 1}, Case{0, 0}}) {
-    SCOPED_TRACE(c.layer);
+  for (const int layer : {KitLayers::kCharacter, 0}) {
+    SCOPED_TRACE(layer);
     std::vector<std::string> order;
-    ZoneRecorder& z = zone("Zone", eye().position() + glm::vec3(0, 0, 12), 0.3f, c.layer);
-    auto& kit = z.object().addComponent<KitRecorder>();
-    z.order = kit.order = &order;
+    SceneObject& enemy = world().create("Enemy");
+    ZoneRecorder& onEnemy = enemy.addComponent<ZoneRecorder>();  // an ancestor: served only when the zone has none
+    const glm::vec3 at = eye().position() + glm::vec3(0, 0, 12);
+    ZoneRecorder& first = zone("Zone", at, 0.3f, layer, &enemy);
+    ZoneRecorder& second = first.object().addComponent<ZoneRecorder>();
+    first.name = "first";
+    second.name = "second";
+    first.order = second.order = &order;
     fireOnce();
-    ASSERT_EQ(kit.hits.size(), 1u);
-    EXPECT_FLOAT_EQ(kit.hits[0].damage, 37);
-    ASSERT_EQ(z.hits.size(), c.receiverHits);
-    if (c.receiverHits) {
-      EXPECT_FLOAT_EQ(z.hits[0].damage, 37);
-      EXPECT_NEAR(z.hits[0].direction.z, 1.0f, 1e-3f);
-      EXPECT_EQ(order, (std::vector<std::string>{"kit", "receiver"}));
-    }
-    world().destroy(&z.object());
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    ASSERT_EQ(second.hits.size(), 1u);
+    const KitHit& h = second.hits[0];
+    EXPECT_FLOAT_EQ(h.damage, 37);
+    EXPECT_NEAR(h.direction.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(h.point.z, at.z - 0.3f, 1e-3f);  // on the sphere's near face
+    EXPECT_EQ(h.attacker.get(), &player->object());
+    EXPECT_TRUE(onEnemy.hits.empty());
+    world().destroy(&enemy);
     engine.advanceGameTime(0.2);  // past the weapon's fire rate
   }
   EXPECT_EQ(weapons->current()->bulletsLeft, 28);
+}
+
+TEST_F(CombatTest, AHitWithANonFiniteOrNoAmountReachesNobody) {
+  SceneObject& o = sphere("Zone", {0, 0, 0}, 0.3f, KitLayers::kCharacter);
+  ZoneRecorder& z = o.addComponent<ZoneRecorder>();
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY, 0.0f, -5.0f}) {
+    KitHit h;
+    h.damage = bad;
+    EXPECT_FALSE(Impacts::deliver(o, h)) << bad;
+  }
+  EXPECT_TRUE(z.hits.empty());
+  KitHit h;
+  h.damage = 4;
+  EXPECT_TRUE(Impacts::deliver(o, h));
+  EXPECT_EQ(z.hits.size(), 1u);
 }
 
 TEST_F(CombatTest, AnImpactAlertsReceiversWithinTenOfItAndNoneBeyond) {

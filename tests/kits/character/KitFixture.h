@@ -30,34 +30,19 @@ class TestInput : public Component, public InputRecordSource {
   const InputRecord& inputRecord() const override { return record; }
 };
 
-/// A game hit zone that writes down what reached it.
+/// A hit receiver (a hit zone, a prop) that writes down what reached it.
 class ZoneRecorder : public Component, public HitReceiver {
   PD_COMPONENT(ZoneRecorder)
  public:
-  struct Hit {
-    float damage;
-    glm::vec3 direction;
-  };
-  std::vector<Hit> hits;
+  std::vector<KitHit> hits;
   int alerts = 0;
+  std::string name;                           // written to the journal
   std::vector<std::string>* order = nullptr;  // shared journal of who was served first
-  void ApplyDamage(float damage, const glm::vec3& direction) override {
-    hits.push_back({damage, direction});
-    if (order) order->push_back("receiver");
+  void ApplyDamage(const KitHit& hit) override {
+    hits.push_back(hit);
+    if (order) order->push_back(name);
   }
   void setAlerted() override { ++alerts; }
-};
-
-/// A kit damage component that writes down what reached it.
-class KitRecorder : public Component, public KitDamageable {
-  PD_COMPONENT(KitRecorder)
- public:
-  std::vector<KitHit> hits;
-  std::vector<std::string>* order = nullptr;
-  void takeHit(const KitHit& hit) override {
-    hits.push_back(hit);
-    if (order) order->push_back("kit");
-  }
 };
 
 /// The game's health receiver.

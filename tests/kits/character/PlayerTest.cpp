@@ -16,36 +16,62 @@ class PlayerTest : public KitTest {
 };
 
 TEST_F(PlayerTest, HitsReportTheHealthLeftToTheRegisteredReceiverAndSkipWithoutOne) {
-  player->ApplyDamage(30);  // nobody registered: the hit still lands
+  player->Hurt(30);  // nobody registered: the hit still lands
   EXPECT_FLOAT_EQ(player->hitPoints(), 70);
 
   SceneObject& gm = world().create("GameManager");
   auto& receiver = gm.addComponent<HealthRecorder>();
   HealthReceiver::setCurrent(&receiver);
-  player->ApplyDamage(25);
-  player->Damage(10, Ref<SceneObject>(&gm), true);
+  player->Hurt(25);
+  KitHit blow;
+  blow.damage = 10;
+  blow.attacker = Ref<SceneObject>(&gm);
+  blow.melee = true;
+  player->ApplyDamage(blow);
   EXPECT_EQ(receiver.reports, (std::vector<float>{45, 35}));
 
   // A receiver that went away with its scene reads as absent.
   world().destroy(&gm);
   frames(1);
   EXPECT_EQ(HealthReceiver::current(), nullptr);
-  player->ApplyDamage(5);
+  player->Hurt(5);
   EXPECT_FLOAT_EQ(player->hitPoints(), 30);
+}
+
+TEST_F(PlayerTest, TheLastHitRemembersWhereItCameFromFlatOnTheGround) {
+  SceneObject& shooter = world().create("Shooter");
+  shooter.setPosition(player->object().position() + glm::vec3(-8, 3, 0));
+  struct Case {
+    const char* what;
+    bool withAttacker;
+    glm::vec3 travel;
+    glm::vec3 from;
+  };
+  for (const Case& c : {Case{"an enemy's round", true, {1, 0, 0}, {-1, 0, 0}},
+                        Case{"a blast from behind", false, {0, 0.6f, 0.8f}, {0, 0, -1}},
+                        Case{"no telling where", false, {0, 0, 0}, {0, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    KitHit h;
+    h.damage = 1;
+    h.direction = c.travel;
+    if (c.withAttacker) h.attacker = Ref<SceneObject>(&shooter);
+    player->ApplyDamage(h);
+    EXPECT_NEAR(glm::distance(player->lastHitFrom(), c.from), 0, 1e-4f);
+  }
 }
 
 TEST_F(PlayerTest, NonsenseDamageIsIgnoredAndDeathEndsTheReports) {
   auto& receiver = world().create("GameManager").addComponent<HealthRecorder>();
   HealthReceiver::setCurrent(&receiver);
   for (float bad : {-20.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
-    player->ApplyDamage(bad);
+    player->Hurt(bad);
   EXPECT_FLOAT_EQ(player->hitPoints(), 100);
   EXPECT_TRUE(receiver.reports.empty());
 
-  player->ApplyDamage(150);  // overkill stops at 0
+  player->Hurt(150);  // overkill stops at 0
   EXPECT_EQ(receiver.reports, (std::vector<float>{0}));
   EXPECT_TRUE(player->dead());
-  player->ApplyDamage(10);
+  player->Hurt(10);
   EXPECT_EQ(receiver.reports.size(), 1u);
 
   player->Restart();
