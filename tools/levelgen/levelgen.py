@@ -407,14 +407,6 @@ def advertising():
             obj("BannerTemplate", [comp("FB_Banner")], active=False)]
 
 
-def placeholder(name, caption, next_index, delay):
-    return {"name": name, "objects": advertising() + [
-        obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720])],
-            [obj("Back", [stretch(), comp("Image", color="#1d2a36")]),
-             label("Caption", [0.5, 0.5], [0, 0], [900, 80], caption, 40)]),
-        obj("Next", [comp("SceneLoader", buildIndex=next_index, loadOnStart=True, delay=delay)])]}
-
-
 def menu():
     _, _, catalogue = layouts()
     return {"name": "Menu", "objects": advertising() + [
@@ -437,11 +429,8 @@ def write_all():
     scenes = ROOT / "content/scenes"
     (scenes / "level.json").write_text(json.dumps(scene(), indent=1) + "\n")
     (scenes / "menu.json").write_text(json.dumps(menu(), indent=1) + "\n")
-    (scenes / "splash.json").write_text(json.dumps(placeholder("Splash", "PARADROP", 1, 1.5), indent=1) + "\n")
-    (scenes / "cutscene.json").write_text(json.dumps(placeholder("CutScene", "Dropping in...", 4, 1.0), indent=1) + "\n")
-    (scenes / "loading1.json").write_text(json.dumps(placeholder("Loading 1", "Loading...", 3, 1.0), indent=1) + "\n")
 
 
 if __name__ == "__main__":
     write_all()
-    print("wrote content/scenes/level.json, menu.json and the placeholder screens", file=sys.stderr)
+    print("wrote content/scenes/level.json and menu.json", file=sys.stderr)

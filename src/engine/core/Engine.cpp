@@ -28,6 +28,7 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+  scenes_->cancelBackgroundLoads();  // their jobs may still read the systems
   world_.clear();
   scheduler_.clear();
   systems_.clear();
@@ -106,6 +107,13 @@ void Engine::notifySceneUnloading() {
 }
 void Engine::notifySceneLoaded() {
   for (auto& s : systems_) s->sceneLoaded();
+}
+
+std::vector<std::pair<System*, ScenePreparer>> Engine::scenePreparers() const {
+  std::vector<std::pair<System*, ScenePreparer>> out;
+  for (auto& s : systems_)
+    if (ScenePreparer job = s->scenePreparer()) out.emplace_back(s.get(), std::move(job));
+  return out;
 }
 
 }  // namespace pd

@@ -86,6 +86,8 @@ class Engine {
   // Used by the scene manager.
   void notifySceneUnloading();
   void notifySceneLoaded();
+  /// The systems' jobs for a scene loading in the background, in system order (empty jobs left out).
+  std::vector<std::pair<System*, ScenePreparer>> scenePreparers() const;
 
  private:
   void insertSystem(std::unique_ptr<System> system);

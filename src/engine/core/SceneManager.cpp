@@ -4,10 +4,67 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 namespace pd {
 
+/// One background load as the loading thread sees it. The thread writes everything but `cancelled`; the
+/// frame thread reads the results only after the future is ready.
+struct SceneManager::LoadJob {
+  std::atomic<float> progress{0};
+  std::atomic<bool> cancelled{false};
+  std::unique_ptr<SceneDesc> desc;
+  std::vector<SceneError> errors;
+  std::vector<std::pair<System*, std::shared_ptr<const void>>> prepared;
+  std::future<void> done;
+
+  bool ready() const { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+  // Runs on the loading thread: read, parse and check, then the systems' preparations.
+  void run(const std::filesystem::path& path, const std::vector<std::pair<System*, ScenePreparer>>& jobs) {
+    FileResult f = readFileLimited(path.string());
+    if (!f.ok()) {
+      errors.push_back({path.string(), "", f.error});
+      return;
+    }
+    progress = 0.2f;
+    if (cancelled) return;
+    SceneParseResult r = parseScene(f.bytes, path.string());
+    if (!r.errors.empty()) {
+      errors = std::move(r.errors);
+      return;
+    }
+    progress = 0.5f;
+    for (size_t i = 0; i < jobs.size() && !cancelled; ++i) {
+      try {
+        prepared.emplace_back(jobs[i].first, jobs[i].second(*r.scene));
+      } catch (const std::exception& e) {
+        errors.push_back({path.string(), "", std::string("preparing the scene failed: ") + e.what()});
+        return;
+      }
+      progress = 0.5f + 0.4f * float(i + 1) / float(jobs.size());
+    }
+    desc = std::move(r.scene);
+    progress = 0.9f;
+  }
+};
+
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() { cancelBackgroundLoads(); }
+
+BackgroundTiming SceneManager::backgroundTiming() const {
+  if (timing_) return *timing_;
+  return engine_.headless() ? BackgroundTiming::FixedFrames : BackgroundTiming::FollowThread;
+}
+
+void SceneManager::cancelBackgroundLoads() {
+  for (auto& a : async_) a.job->cancelled = true;
+  for (auto& a : async_)
+    if (a.job->done.valid()) a.job->done.wait();
+  async_.clear();
+}
 
 std::vector<SceneError> SceneManager::loadList(const std::filesystem::path& listFile) {
   listLoaded_ = true;
@@ -79,9 +136,11 @@ std::vector<SceneError> SceneManager::read(const SceneEntry& e, std::unique_ptr<
   return r.errors;
 }
 
-void SceneManager::activate(const SceneDesc& desc, int index, const std::string& name) {
+void SceneManager::activate(const SceneDesc& desc, int index, const std::string& name, const LoadJob* prepared) {
   engine_.notifySceneUnloading();
   engine_.world().unloadScene();
+  if (prepared)
+    for (auto& [system, data] : prepared->prepared) system->usePrepared(data);
   ++serial_;
   engine_.world().setSceneSerial(serial_);
   activeIndex_ = index;
@@ -138,7 +197,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadAsync(int index) {
     op->isDone = true;
     return op;
   }
-  async_.push_back(Async{*e, op, 0, {}, nullptr});
+  auto job = std::make_shared<LoadJob>();
+  job->done = std::async(std::launch::async, [job = job.get(), path = resolve(e->file), jobs = engine_.scenePreparers()] {
+    job->run(path, jobs);
+  });
+  async_.push_back(Async{*e, op, std::move(job), 0});
   return op;
 }
 
@@ -153,64 +216,52 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadAsync(const std::string& n
   return loadAsync(e->index);
 }
 
+bool SceneManager::advance(Async& a, bool& switched) {
+  LoadJob& job = *a.job;
+  ++a.frames;
+  bool checked = false;  // the thread's work is over and went well
+  if (backgroundTiming() == BackgroundTiming::FixedFrames) {
+    if (a.frames < 3) {
+      a.op->progress = a.frames == 1 ? 0.3f : 0.6f;
+      return false;
+    }
+    job.done.wait();  // headless only: virtual time, so joining costs no frame time a player sees
+    checked = true;
+  } else {
+    a.op->progress = std::max(a.op->progress, std::min(0.9f, job.progress.load()));
+    checked = job.ready();
+  }
+  if (!checked) return false;
+  if (!job.errors.empty()) {
+    report(job.errors);
+    a.op->errors = job.errors;
+    a.op->isDone = true;
+    return true;
+  }
+  a.op->progress = 0.9f;
+  const bool due = backgroundTiming() == BackgroundTiming::FollowThread || a.frames >= 4;
+  if (!due || !a.op->allowSceneActivation) return false;
+  activate(*job.desc, a.entry.index, a.entry.name, &job);
+  a.op->progress = 1;
+  a.op->isDone = true;
+  switched = true;
+  return true;
+}
+
 void SceneManager::beginFrame() {
   if (pending_) {
     int index = *pending_;
     pending_.reset();
     loadNow(index);
   }
-  // Background loads: read the file, then parse and check it, then wait for activation, one stage a frame.
   for (size_t i = 0; i < async_.size();) {
-    Async& a = async_[i];
-    bool finished = false;
-    switch (a.stage) {
-      case 0: {
-        FileResult f = readFileLimited(resolve(a.entry.file).string());
-        if (!f.ok()) {
-          a.op->errors.push_back({resolve(a.entry.file).string(), "", f.error});
-          finished = true;
-        } else {
-          a.bytes = std::move(f.bytes);
-          a.op->progress = 0.3f;
-          a.stage = 1;
-        }
-        break;
-      }
-      case 1: {
-        SceneParseResult r = parseScene(a.bytes, resolve(a.entry.file).string());
-        a.bytes.clear();
-        if (!r.errors.empty()) {
-          report(r.errors);
-          a.op->errors = std::move(r.errors);
-          finished = true;
-        } else {
-          a.desc = std::move(r.scene);
-          a.op->progress = 0.6f;
-          a.stage = 2;
-        }
-        break;
-      }
-      case 2:
-        a.op->progress = 0.9f;
-        if (a.op->allowSceneActivation) a.stage = 3;
-        break;
-      default: {
-        auto desc = std::move(a.desc);
-        auto op = a.op;
-        SceneEntry e = a.entry;
-        async_.erase(async_.begin() + long(i));
-        activate(*desc, e.index, e.name);
-        op->progress = 1;
-        op->isDone = true;
-        return;  // the switch replaced everything; other loads continue next frame
-      }
-    }
-    if (finished) {
-      a.op->isDone = true;
-      async_.erase(async_.begin() + long(i));
-    } else {
+    bool switched = false;
+    if (!advance(async_[i], switched)) {
       ++i;
+      continue;
     }
+    async_.erase(async_.begin() + long(i));
+    if (switched) return;  // the switch replaced everything; other loads go on next frame
   }
 }
 

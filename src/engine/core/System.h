@@ -1,6 +1,14 @@
 #pragma once
+#include <functional>
+#include <memory>
 
 namespace pd {
+
+struct SceneDesc;
+
+/// Work a system does for a scene that is loading in the background, off the frame thread, from the checked
+/// scene description alone (the navigation mesh). It must not touch the world or the system's own state.
+using ScenePreparer = std::function<std::shared_ptr<const void>(const SceneDesc&)>;
 
 /// An engine service that takes part in the frame (physics, navigation, audio, rendering, the store).
 /// Systems run in ascending `order()`; each hook is optional.
@@ -22,6 +30,12 @@ class System {
   virtual void sceneUnloading() {}
   /// A new scene's objects exist and have had their created and enabled hooks.
   virtual void sceneLoaded() {}
+  /// Called on the frame thread when a background load starts: the job to run on the loading thread
+  /// (empty: nothing to prepare). The job captures copies of whatever settings it needs.
+  virtual ScenePreparer scenePreparer() const { return {}; }
+  /// When the scene made from that description replaces the current one, after sceneUnloading and before
+  /// its objects are created: what the job returned. Scenes loaded at once never get this call.
+  virtual void usePrepared(std::shared_ptr<const void> prepared) { (void)prepared; }
 };
 
 }  // namespace pd

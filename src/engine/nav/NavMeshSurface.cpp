@@ -22,6 +22,14 @@ PD_REGISTER(NavMeshSurface) {
 }
 
 NavBuildSettings NavMeshSurface::settings() const {
+  return surfaceSettings(agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, tileSize,
+                         minRegionArea, useBounds, boundsCenter, boundsSize);
+}
+
+NavBuildSettings NavMeshSurface::surfaceSettings(float agentRadius, float agentHeight, float agentClimb,
+                                                 float agentSlope, float cellSize, float cellHeight, int tileSize,
+                                                 float minRegionArea, bool useBounds, glm::vec3 boundsCenter,
+                                                 glm::vec3 boundsSize) {
   NavBuildSettings s;
   s.agentRadius = agentRadius;
   s.agentHeight = agentHeight;

@@ -31,6 +31,10 @@ class NavMeshSurface : public Component {
 
   /// The build settings these fields describe.
   [[nodiscard]] NavBuildSettings settings() const;
+  /// The build settings of a surface with these field values (also read from a scene file off the frame thread).
+  static NavBuildSettings surfaceSettings(float agentRadius, float agentHeight, float agentClimb, float agentSlope,
+                                          float cellSize, float cellHeight, int tileSize, float minRegionArea,
+                                          bool useBounds, glm::vec3 boundsCenter, glm::vec3 boundsSize);
   /// Rebuilds the scene's mesh now; agents keep their destinations.
   void BuildNavMesh();
 };

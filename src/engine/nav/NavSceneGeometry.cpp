@@ -22,28 +22,6 @@ const NavMeshModifier* modifierOf(const SceneObject& o) {
   return nullptr;
 }
 
-void addCollider(const Collider& c, std::uint8_t area, NavGeometry& out) {
-  const glm::mat4 local = glm::translate(c.object().worldMatrix(), c.center);
-  switch (c.shape) {
-    case ShapeKind::Box:
-      out.addBox(local, c.size * 0.5f, area);
-      break;
-    case ShapeKind::Sphere:
-      out.addBox(local, glm::vec3(c.radius), area);
-      break;
-    case ShapeKind::Capsule:
-      // Round shapes block like their boxes; nobody walks on a capsule.
-      out.addBox(local, glm::vec3(c.radius, std::max(c.height * 0.5f, c.radius), c.radius), area);
-      break;
-    case ShapeKind::Mesh:
-      out.addMesh(c.vertices, c.triangles, local, area);
-      break;
-    case ShapeKind::Heightfield:
-      out.addHeightfield(c.heights, c.columns, c.rows, glm::vec2(c.cellSize), local, area);
-      break;
-  }
-}
-
 }  // namespace
 
 void NavSceneGeometry::collect(const World& world, const PhysicsWorld& physics, std::uint32_t layerMask,
@@ -57,7 +35,32 @@ void NavSceneGeometry::collect(const World& world, const PhysicsWorld& physics, 
       if (m->ignoreFromBuild) continue;
       if (m->overrideArea) area = static_cast<std::uint8_t>(std::clamp(m->area, 0, NavArea::Count - 1));
     }
-    addCollider(*c, area, out);
+    addShape(c->shapeDesc(), c->object().worldMatrix(), area, out);
+  }
+}
+
+void NavSceneGeometry::addShape(const ShapeDesc& s, const glm::mat4& objectToWorld, std::uint8_t area,
+                                NavGeometry& out) {
+  const glm::mat4 local = glm::translate(objectToWorld, s.center);
+  switch (s.kind) {
+    case ShapeKind::Box:
+      out.addBox(local, s.size * 0.5f, area);
+      break;
+    case ShapeKind::Sphere:
+      out.addBox(local, glm::vec3(s.radius), area);
+      break;
+    case ShapeKind::Capsule:
+      // Round shapes block like their boxes; nobody walks on a capsule.
+      out.addBox(local, glm::vec3(s.radius, std::max(s.height * 0.5f, s.radius), s.radius), area);
+      break;
+    case ShapeKind::Mesh: {
+      const std::vector<int> indices(s.indices.begin(), s.indices.end());
+      out.addMesh(s.vertices, indices, local, area);
+      break;
+    }
+    case ShapeKind::Heightfield:
+      out.addHeightfield(s.heights, s.columns, s.rows, glm::vec2(s.cellSize), local, area);
+      break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/nav/NavGeometry.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace pd {
 
@@ -15,6 +16,8 @@ class NavSceneGeometry {
   /// Adds every active, solid collider without a rigid body on a layer of `layerMask`.
   static void collect(const World& world, const PhysicsWorld& physics, std::uint32_t layerMask,
                       std::uint8_t defaultArea, NavGeometry& out);
+  /// Adds one collider's shape on an object placed by `objectToWorld` (round shapes as their boxes).
+  static void addShape(const ShapeDesc& shape, const glm::mat4& objectToWorld, std::uint8_t area, NavGeometry& out);
 };
 
 }  // namespace pd

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavDescGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSceneGeometry.h"
@@ -210,7 +211,25 @@ void NavSystem::sceneUnloading() {
   lastBuild_ = {};
 }
 
+ScenePreparer NavSystem::scenePreparer() const {
+  return [options = options_](const SceneDesc& scene) -> std::shared_ptr<const void> {
+    const auto surface = NavDescGeometry::findSurface(scene);
+    if (!surface) return nullptr;  // agents without a surface walk on what the running scene has
+    NavGeometry geometry;
+    NavDescGeometry::collect(scene, surface->layerMask, surface->area, geometry);
+    return std::make_shared<const NavBuildResult>(loadOrBuild(geometry, surface->settings, options));
+  };
+}
+
+void NavSystem::usePrepared(std::shared_ptr<const void> prepared) {
+  prepared_ = std::static_pointer_cast<const NavBuildResult>(prepared);
+}
+
 void NavSystem::sceneLoaded() {
+  if (auto prepared = std::exchange(prepared_, nullptr)) {
+    finish(*prepared);
+    return;
+  }
   const std::vector<NavMeshSurface*> surfaces = Engine::current().world().findComponents<NavMeshSurface>();
   if (surfaces.size() > 1) log::warn("navigation: {} surfaces in the scene, the first is built", surfaces.size());
   if (!surfaces.empty()) {

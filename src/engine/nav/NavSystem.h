@@ -83,6 +83,9 @@ class NavSystem final : public System {
   void afterFrame() override;
   void sceneUnloading() override;
   void sceneLoaded() override;
+  /// A scene loading in the background gets its mesh built on the loading thread from its description.
+  ScenePreparer scenePreparer() const override;
+  void usePrepared(std::shared_ptr<const void> prepared) override;
 
  private:
   void admitPending();
@@ -100,6 +103,7 @@ class NavSystem final : public System {
   NavBuildResult lastBuild_;
   std::future<NavBuildResult> building_;
   std::vector<std::future<NavBuildResult>> abandoned_;
+  std::shared_ptr<const NavBuildResult> prepared_;  // built while the scene loaded, used at its sceneLoaded
 };
 
 }  // namespace pd

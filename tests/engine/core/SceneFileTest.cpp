@@ -2,7 +2,10 @@
 
 #include "engine/core/SceneFile.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace pd::test {
 namespace {
@@ -109,6 +112,51 @@ TEST_F(SceneListTest, BackgroundLoadReportsProgressOverSeveralFramesThenSwitches
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(op->progress, 1.0f);
   EXPECT_NE(at("/LevelRoot"), nullptr);
+}
+
+// A system whose preparation waits until the test lets it go, and says what it was handed.
+class SlowPreparer final : public System {
+ public:
+  std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
+  std::string handed;
+  ScenePreparer scenePreparer() const override {
+    return [release = release](const SceneDesc& scene) -> std::shared_ptr<const void> {
+      while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return std::make_shared<const std::string>(scene.name);
+    };
+  }
+  void usePrepared(std::shared_ptr<const void> prepared) override {
+    handed = *std::static_pointer_cast<const std::string>(prepared);
+  }
+};
+
+TEST_F(SceneListTest, FramesGoOnWhileTheLoadingThreadWorksAndTheSwitchComesWhenItIsDone) {
+  ASSERT_TRUE(engine.scenes().loadNow(0).empty());
+  auto& slow = engine.addSystem(std::make_unique<SlowPreparer>());
+  engine.scenes().setBackgroundTiming(BackgroundTiming::FollowThread);
+  auto op = engine.scenes().loadAsync("Level");
+  for (int i = 0; i < 50; ++i) engine.frame();
+  EXPECT_FALSE(op->isDone);
+  EXPECT_LT(op->progress, 0.9f);
+  EXPECT_NE(at("/MenuRoot"), nullptr);
+  *slow.release = true;
+  for (int i = 0; i < 5000 && !op->isDone; ++i) {
+    engine.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(at("/LevelRoot"), nullptr);
+  EXPECT_EQ(slow.handed, "Level");
+}
+
+TEST_F(SceneListTest, ABrokenFileLoadedInTheBackgroundFailsAndTheSceneStays) {
+  ASSERT_TRUE(engine.scenes().loadNow(0).empty());
+  write("level.json", R"({"objects": [{"name": 3}]})");
+  auto op = engine.scenes().loadAsync("Level");
+  for (int i = 0; i < 5; ++i) engine.frame();
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->errors.at(0).file.find("level.json"), std::string::npos);
+  EXPECT_NE(at("/MenuRoot"), nullptr);
 }
 
 TEST_F(SceneListTest, ABrokenSceneFileLeavesTheCurrentSceneRunning) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -271,6 +272,40 @@ TEST_F(NavSceneTest, NoMeshMeansQueriesFailAndDestinationsWait) {
   ASSERT_TRUE(nav->mesh());
   frames(240);
   EXPECT_LT(glm::distance(enemyAt(), glm::vec3(-5, 0, 8)), 0.3f);
+}
+
+}  // namespace
+}  // namespace pd
+
+namespace pd {
+namespace {
+
+// A scene loaded in the background gets its mesh from the loading thread, the same mesh a load at once builds
+// from the running scene's colliders, and the frame that switches builds nothing.
+TEST_F(NavSceneTest, ABackgroundLoadBringsTheMeshBuiltOnTheLoadingThread) {
+  load();
+  ASSERT_TRUE(nav->mesh());
+  const std::uint64_t builtHere = nav->mesh()->key();
+  const int polygons = nav->mesh()->polygonCount();
+
+  const auto dir = std::filesystem::temp_directory_path() / ("pd_nav_async_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "level.json") << scene();
+  engine.scenes().setList({{0, "Level", dir / "level.json"}});
+  engine.scenes().setBackgroundTiming(BackgroundTiming::FollowThread);
+  auto op = engine.scenes().loadAsync(0);
+  for (int i = 0; i < 2000 && !op->isDone; ++i) {
+    frames(1);
+    if (!op->isDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(op->isDone);
+  ASSERT_TRUE(op->errors.empty());
+  ASSERT_TRUE(nav->mesh());
+  EXPECT_EQ(nav->mesh()->key(), builtHere);
+  EXPECT_EQ(nav->mesh()->polygonCount(), polygons);
+  EXPECT_FALSE(nav->building());
+  EXPECT_TRUE(enemy().isOnNavMesh());
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "game/frontend/loding.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include "game/monetization/Monotization.h"
+
+namespace pd {
+
+PD_REGISTER(loding) {
+  r.field("slider", &loding::slider).field("progressText", &loding::progressText).op("LoadLevel", &loding::LoadLevel);
+}
+
+void loding::onStart() {
+  Monotization::ShowBannerAd();
+  startRoutine(run());
+}
+
+Routine loding::run() {
+  co_await timedPhase();
+  LoadLevel(1);
+}
+
+}  // namespace pd

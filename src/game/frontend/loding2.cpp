@@ -1,0 +1,12 @@
+#include "game/frontend/loding2.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+
+namespace pd {
+
+PD_REGISTER(loding2) { r.op("skip", &loding2::skip); }
+
+void loding2::skip() { Engine::current().scenes().load(2); }
+
+}  // namespace pd

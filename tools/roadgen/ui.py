@@ -1,0 +1,100 @@
+"""Interface pieces shared by the road's scenes: the loading screens, the story pictures, the intro's buttons.
+Everything is drawn from shapes: round buttons from the "circle" sprite, a canopy from half a disc."""
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools/levelgen"))
+from levelgen import advertising, bind, comp, image, label, obj, rect, stretch  # noqa: E402,F401
+
+GOLD = "#ffcc66"
+NIGHT = "#14202b"
+
+
+def canvas(children):
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], children)
+
+
+def disc(name, anchor, pos, size, color, sprite="circle", **fields):
+    return obj(name, [rect(anchor, pos, size, [0.5, 0.5]), comp("Image", color=color, sprite=sprite,
+                                                                 raycastTarget=False, **fields)])
+
+
+def half_disc(name, anchor, pos, size, color):
+    """The upper half of a disc: a canopy, a hill."""
+    return disc(name, anchor, pos, size, color, fillMethod="Radial360", fillOrigin=3, fillAmount=0.5)
+
+
+def bar(name, anchor, pos, size, color):
+    return obj(name, [rect(anchor, pos, size, [0.5, 0.5]), comp("Image", color=color, raycastTarget=False)])
+
+
+def canopy_icon(name, anchor, pos, scale, color="#ffffff", cords="#ffffffcc", body=True):
+    """A parachute drawn from shapes: a half-disc canopy with stripes, four cords and a small jumper."""
+    w, h = 120 * scale, 120 * scale
+    kids = [half_disc("Canopy", [0.5, 0.5], [0, 0], [w, h], color),
+            half_disc("Stripe", [0.5, 0.5], [0, 0], [w * 0.45, h * 0.45], "#d94c3a"),
+            half_disc("Inner", [0.5, 0.5], [0, 0], [w * 0.2, h * 0.2], color)]
+    for i, dx in enumerate([-0.46, -0.16, 0.16, 0.46]):
+        # Cords as thin bars from the canopy's rim down to the harness.
+        kids.append(bar(f"Cord{i}", [0.5, 0.5], [dx * w * 0.55, 0.36 * h], [2.5 * scale, 0.72 * h], cords))
+    if body:
+        kids += [disc("Head", [0.5, 0.5], [0, 0.74 * h], [14 * scale, 14 * scale], "#2a2f25"),
+                 bar("Body", [0.5, 0.5], [0, 0.9 * h], [12 * scale, 26 * scale], "#2a2f25")]
+    return obj(name, [rect(anchor, pos, [w, h * 1.1], [0.5, 0.5])], kids)
+
+
+def round_button(name, anchor, pos, size, caption, on_click=(), color="#2e5d8aee", icon=(), active=True,
+                 component="Button", release=()):
+    """A round thumb-sized control: a ring, a filled disc, an icon drawn from shapes and a caption under it."""
+    if component == "Button":
+        handler = comp("Button", onClick=list(on_click))
+    else:
+        handler = comp("ControlButton", onPress=list(on_click), onRelease=list(release))
+    o = obj(name, [rect(anchor, pos, [size, size], [0.5, 0.5]), comp("Image", color=color, sprite="circle"), handler],
+            [disc("Ring", [0.5, 0.5], [0, 0], [size, size], "#ffffffcc", sprite="ring")] + list(icon) +
+            [label("Label", [0.5, 1], [0, -size * 0.2], [size * 1.6, 30], caption, 20 if size < 130 else 24)])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def chevrons(color="#ffffff"):
+    """Two arrow heads pointing right (skip), from rotated-looking steps of small bars."""
+    out = []
+    for k, x0 in enumerate([-14, 6]):
+        for i in range(5):
+            dy = (i - 2) * 7
+            out.append(bar(f"Chevron{k}{i}", [0.5, 0.5], [x0 + (2 - abs(i - 2)) * 6, dy - 6], [8, 8], color))
+    return out
+
+
+def arrow_down(color="#ffffff"):
+    """A thick arrow pointing down (jump, boost)."""
+    return [bar("Shaft", [0.5, 0.5], [0, -16], [14, 30], color)] + [
+        bar(f"Head{i}", [0.5, 0.5], [0, 4 + i * 5], [36 - i * 9, 6], color) for i in range(4)]
+
+
+def loading_screen(name, component, title, caption, tips, banner):
+    """A loading screen: sky, the parachute emblem, the title, a tip, the bar and its percentage."""
+    bar_path = "/Canvas/Bar/Fill"
+    children = [
+        obj("Back", [stretch(), comp("Image", color=NIGHT, raycastTarget=False)]),
+        obj("Dusk", [rect([0.5, 1], [0, 0], [3000, 300], [0.5, 1]), comp("Image", color="#223a4c", raycastTarget=False)]),
+        half_disc("HillFar", [0.2, 1], [0, 40], [900, 360], "#1a2e3b"),
+        half_disc("HillNear", [0.8, 1], [0, 60], [1100, 320], "#16262f"),
+        canopy_icon("Emblem", [0.5, 0.5], [0, -170], 1.3, color=GOLD, cords="#ffcc66cc"),
+        label("Title", [0.5, 0.5], [0, -40], [1000, 100], title, 88, color=GOLD),
+        label("Caption", [0.5, 0.5], [0, 30], [1000, 40], caption, 28),
+        obj("Bar", [rect([0.5, 0.5], [0, 130], [760, 26], [0.5, 0.5]), comp("Image", color="#00000099",
+                                                                            raycastTarget=False)],
+            [obj("Fill", [stretch(), comp("Image", color=GOLD, fillMethod="Horizontal", fillAmount=0.0,
+                                          raycastTarget=False)])]),
+        label("Percent", [0.5, 0.5], [0, 180], [300, 44], "0%", 34, color="#ffffff"),
+        label("Tip", [0.5, 1], [0, -60], [1100, 40], tips, 24, color="#c8d6e0"),
+    ]
+    objects = advertising() + [canvas(children), obj("Loader", [comp(component, slider=bar_path,
+                                                                    progressText="/Canvas/Percent")])]
+    del banner  # every screen carries the banner controller; only the start-up screen asks for the banner
+    return {"name": name, "$comment": "Written by tools/roadgen/roadgen.py; edit the generator, not this file.",
+            "objects": objects}
