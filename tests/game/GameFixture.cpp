@@ -30,15 +30,16 @@ PD_REGISTER(AdsProbe) {
 
 PD_REGISTER(FakeKit) { r.field("isRestarting", &FakeKit::isRestarting); }
 
-namespace {
-
-json obj(const std::string& name, json components = json::array(), json children = json::array()) {
+json obj(const std::string& name, json components, json children) {
   json o = {{"name", name}};
   if (!components.empty()) o["components"] = std::move(components);
   if (!children.empty()) o["children"] = std::move(children);
   return o;
 }
-json comp(const std::string& type, json fields = json::object()) { return {{"type", type}, {"fields", fields}}; }
+json comp(const std::string& type, json fields) { return {{"type", type}, {"fields", fields}}; }
+
+namespace {
+
 json text(const std::string& name) { return obj(name, {comp("Text")}); }
 json button(const std::string& name, bool interactable = true) {
   return obj(name, {comp("Button", {{"interactable", interactable}})});

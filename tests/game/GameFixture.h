@@ -54,6 +54,12 @@ class FakeKit : public Component, public KitPlayer, public KitLook {
   float sensitivity() const override { return look; }
 };
 
+/// A scene object of a test scene: name, components and children.
+nlohmann::json obj(const std::string& name, nlohmann::json components = nlohmann::json::array(),
+                   nlohmann::json children = nlohmann::json::array());
+/// A component of a test scene with its fields.
+nlohmann::json comp(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+
 /// One catalogue level and how many terrorists its layout holds.
 struct LevelSpec {
   int target = 2;

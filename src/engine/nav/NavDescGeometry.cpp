@@ -103,31 +103,25 @@ std::optional<NavDescGeometry::Surface> NavDescGeometry::findSurface(const Scene
     walkActive(*root, glm::mat4(1), [&](const ObjectDesc& o, const glm::mat4&) {
       const auto* c = found ? nullptr : component(o, "NavMeshSurface");
       if (!c) return;
+      NavSurfaceFields fields;
       const auto& f = c->fields;
-      float agentRadius = 0.5f, agentHeight = 2.0f, agentClimb = 0.4f, agentSlope = 45.0f, cellSize = 0.2f,
-            cellHeight = 0.1f, minRegionArea = 8.0f;
-      int tileSize = 128, layerMask = -1, defaultArea = NavArea::Walkable;
-      bool useBounds = false;
-      glm::vec3 boundsCenter{0.0f}, boundsSize{0.0f};
-      get(f, "agentRadius", agentRadius);
-      get(f, "agentHeight", agentHeight);
-      get(f, "agentClimb", agentClimb);
-      get(f, "agentSlope", agentSlope);
-      get(f, "cellSize", cellSize);
-      get(f, "cellHeight", cellHeight);
-      get(f, "tileSize", tileSize);
-      get(f, "minRegionArea", minRegionArea);
-      get(f, "layerMask", layerMask);
-      get(f, "defaultArea", defaultArea);
-      get(f, "useBounds", useBounds);
-      get(f, "boundsCenter", boundsCenter);
-      get(f, "boundsSize", boundsSize);
+      get(f, "agentRadius", fields.agentRadius);
+      get(f, "agentHeight", fields.agentHeight);
+      get(f, "agentClimb", fields.agentClimb);
+      get(f, "agentSlope", fields.agentSlope);
+      get(f, "cellSize", fields.cellSize);
+      get(f, "cellHeight", fields.cellHeight);
+      get(f, "tileSize", fields.tileSize);
+      get(f, "minRegionArea", fields.minRegionArea);
+      get(f, "layerMask", fields.layerMask);
+      get(f, "defaultArea", fields.defaultArea);
+      get(f, "useBounds", fields.useBounds);
+      get(f, "boundsCenter", fields.boundsCenter);
+      get(f, "boundsSize", fields.boundsSize);
       Surface s;
-      s.settings = NavMeshSurface::surfaceSettings(agentRadius, agentHeight, agentClimb, agentSlope, cellSize,
-                                                   cellHeight, tileSize, minRegionArea, useBounds, boundsCenter,
-                                                   boundsSize);
-      s.layerMask = static_cast<std::uint32_t>(layerMask);
-      s.area = static_cast<std::uint8_t>(std::clamp(defaultArea, 0, NavArea::Count - 1));
+      s.settings = fields.settings();
+      s.layerMask = static_cast<std::uint32_t>(fields.layerMask);
+      s.area = static_cast<std::uint8_t>(std::clamp(fields.defaultArea, 0, NavArea::Count - 1));
       found = s;
     });
     if (found) break;

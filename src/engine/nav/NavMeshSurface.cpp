@@ -21,15 +21,7 @@ PD_REGISTER(NavMeshSurface) {
       .op("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
 }
 
-NavBuildSettings NavMeshSurface::settings() const {
-  return surfaceSettings(agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, tileSize,
-                         minRegionArea, useBounds, boundsCenter, boundsSize);
-}
-
-NavBuildSettings NavMeshSurface::surfaceSettings(float agentRadius, float agentHeight, float agentClimb,
-                                                 float agentSlope, float cellSize, float cellHeight, int tileSize,
-                                                 float minRegionArea, bool useBounds, glm::vec3 boundsCenter,
-                                                 glm::vec3 boundsSize) {
+NavBuildSettings NavSurfaceFields::settings() const {
   NavBuildSettings s;
   s.agentRadius = agentRadius;
   s.agentHeight = agentHeight;

@@ -9,12 +9,8 @@
 
 namespace pd {
 
-/// Marks a scene as navigable and says how its mesh is built from the static colliders when the
-/// scene loads (or when BuildNavMesh is called after the level changed).
-class NavMeshSurface : public Component {
-  PD_COMPONENT(NavMeshSurface)
-
- public:
+/// The build settings a surface authors (also read straight from a scene file on the loading thread).
+struct NavSurfaceFields {
   float agentRadius = 0.5f;   ///< how far the mesh keeps from walls
   float agentHeight = 2.0f;   ///< clearance under ceilings
   float agentClimb = 0.4f;    ///< tallest step
@@ -31,10 +27,14 @@ class NavMeshSurface : public Component {
 
   /// The build settings these fields describe.
   [[nodiscard]] NavBuildSettings settings() const;
-  /// The build settings of a surface with these field values (also read from a scene file off the frame thread).
-  static NavBuildSettings surfaceSettings(float agentRadius, float agentHeight, float agentClimb, float agentSlope,
-                                          float cellSize, float cellHeight, int tileSize, float minRegionArea,
-                                          bool useBounds, glm::vec3 boundsCenter, glm::vec3 boundsSize);
+};
+
+/// Marks a scene as navigable and says how its mesh is built from the static colliders when the
+/// scene loads (or when BuildNavMesh is called after the level changed).
+class NavMeshSurface : public Component, public NavSurfaceFields {
+  PD_COMPONENT(NavMeshSurface)
+
+ public:
   /// Rebuilds the scene's mesh now; agents keep their destinations.
   void BuildNavMesh();
 };

@@ -14,13 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-json obj(const std::string& name, json components = json::array(), json children = json::array()) {
-  json o = {{"name", name}};
-  if (!components.empty()) o["components"] = std::move(components);
-  if (!children.empty()) o["children"] = std::move(children);
-  return o;
-}
-json comp(const std::string& type, json fields = json::object()) { return {{"type", type}, {"fields", fields}}; }
 
 class RoadScreensTest : public GameTest {
  protected:
