@@ -144,13 +144,16 @@ int Autoplay::playLevel(Engine& engine, uint64_t frames, std::ostream& out, cons
       << frames << " frames\n";
 
   auto stamp = [&engine] { return "autoplay: " + clock(engine.clocks().gameTime) + " s "; };
+  Standing last;
   auto finish = [&](uint64_t played, const char* why, int status) {
+    // One line a table of many runs can be built from.
+    out << "autoplay: summary level " << last.level << ", result " << why << ", time "
+        << clock(engine.clocks().gameTime) << " s, kills " << last.kills << ", health " << last.health << "\n";
     out << "autoplay: done after " << played << " frames (" << why << ")\n";
     out.flush();
     return status;
   };
 
-  Standing last;
   bool started = false;
   double nextReport = 1;
   std::string lastTarget;

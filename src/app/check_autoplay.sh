@@ -21,7 +21,7 @@ set -- $reward
 "$exe" --autoplay --profile "$scratch/short" --fresh-profile --frames 60 >"$scratch/short.out" 2>&1
 status=$?
 [ "$status" -eq 3 ] || fail "a run cut short exited with $status, expected 3"
-tail -n 2 "$scratch/short.out" | grep -q "^autoplay: no result: level 0, kills 0, alive 2, health 100, cash 15$" ||
+tail -n 3 "$scratch/short.out" | grep -q "^autoplay: no result: level 0, kills 0, alive 2, health 100, cash 15$" ||
   fail "no standing at the time limit: $(tail -n 2 "$scratch/short.out")"
 # Another scene is only run and watched.
 "$exe" --autoplay --profile "$scratch/demo" --fresh-profile --scene Demo --frames 30 >/dev/null 2>&1 ||

@@ -138,7 +138,8 @@ json gameplayScene(const std::vector<LevelSpec>& levels, bool withAds, bool with
                     {comp("LevelComplete", {{"CashReward", "/Panels/Complete/Cash"},
                                             {"Button1", "/Panels/Complete/Continue"},
                                             {"Button2", "/Panels/Complete/Replay"}})},
-                    {text("Cash"), text("TotalKills"), button("Continue", false), button("Replay", false)})),
+                    {text("Cash"), text("TotalKills"), button("Continue", false), button("Replay", false),
+                     button("Home")})),  // authored ready, as a careless scene might
        inactive(obj("Failed",
                     {comp("LevelFailed", {{"CashReward", "/Panels/Failed/Cash"},
                                           {"Button1", "/Panels/Failed/Home"},

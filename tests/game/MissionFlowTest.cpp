@@ -228,10 +228,24 @@ TEST_F(GameTest, ActivatingALevelShowsOnlyItsLayoutAndPlacesThePlayer) {
   EXPECT_EQ(text("/Panels/Objective/Reward"), "250");
 }
 
-TEST_F(GameTest, AStoredLevelNumberOutsideTheCatalogueFallsBackToTheFirstLevel) {
-  startLevel({{}, {}}, 7);
-  EXPECT_TRUE(active("/Levels/Level0"));
-  EXPECT_FALSE(active("/Levels/Level1"));
+TEST_F(GameTest, AStoredLevelNumberOutsideTheCatalogueFallsBackToTheFirstLevelAndEveryPartSaysSo) {
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    startLevel({{.target = 1, .reward = 250, .terrorists = 1}, {.reward = 400}}, 31);
+    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_FALSE(active("/Levels/Level1"));
+    EXPECT_EQ(prefs().GetInt("SelectedLevel"), 0) << "the level that plays is the one saved";
+    logged("");
+    if (win) {
+      kill("/Levels/Level0/T0");
+      advanceReal(3.2);
+      EXPECT_EQ(text("/Panels/Complete/Cash"), "250");
+      EXPECT_THAT(logged("analytics: Level completed No"), ElementsAre(::testing::HasSubstr("Level completed No1")));
+    } else {
+      healthReport(0);
+      EXPECT_EQ(text("/Panels/Failed/Cash"), "125");
+    }
+  }
 }
 
 TEST_F(GameTest, ALaterCatalogueRemovesItselfAndTheFirstKeepsServing) {

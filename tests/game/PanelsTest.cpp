@@ -7,13 +7,17 @@
 namespace pd::test {
 namespace {
 
-TEST_F(GameTest, ResultPanelsRequestTheirAdAtFourAndEnableButtonsAtFiveSecondsOfGameTime) {
+TEST_F(GameTest, ResultPanelsRequestTheirAdAtFourAndEnableEveryButtonAtFiveSecondsOfGameTime) {
   struct Case {
     bool win;
     const char* panel;
     const char* event;
-  } cases[] = {{true, "/Panels/Complete", "analytics: SA LevelComplete"},
-               {false, "/Panels/Failed", "analytics: SA LevelFail"}};
+    std::vector<const char*> buttons;
+  } cases[] = {{true, "/Panels/Complete", "analytics: SA LevelComplete", {"/Continue", "/Replay", "/Home"}},
+               {false, "/Panels/Failed", "analytics: SA LevelFail", {"/Home", "/Replay"}}};
+  auto noneReady = [&](const Case& c) {
+    for (const char* b : c.buttons) EXPECT_FALSE(interactable(std::string(c.panel) + b)) << b;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
     startLevel({{.target = 1, .terrorists = 1}});
@@ -22,21 +26,20 @@ TEST_F(GameTest, ResultPanelsRequestTheirAdAtFourAndEnableButtonsAtFiveSecondsOf
     ASSERT_TRUE(active(c.panel));
     adMessages().clear();
     logged("");
-    std::string b1 = std::string(c.panel) + (c.win ? "/Continue" : "/Home");
+    noneReady(c);
     advance(3.9);
     EXPECT_TRUE(adMessages().empty());
     advance(0.2);
     EXPECT_THAT(adMessages(), ::testing::Contains("AdsController.ShowAd"));
     EXPECT_EQ(logged(c.event).size(), 1u);
-    EXPECT_FALSE(interactable(b1));
+    noneReady(c);
     // A stopped clock holds the chain.
     Time::setTimeScale(0);
     advanceReal(5);
-    EXPECT_FALSE(interactable(b1));
+    noneReady(c);
     Time::setTimeScale(1);
     advance(1.0);
-    EXPECT_TRUE(interactable(b1));
-    EXPECT_TRUE(interactable(std::string(c.panel) + "/Replay"));
+    for (const char* b : c.buttons) EXPECT_TRUE(interactable(std::string(c.panel) + b)) << b;
   }
 }
 

@@ -24,7 +24,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 PICKUPS = ["PickupShotgun", "PickupMP5", "PickupAK47", "PickupM4", "PickupSniper"]
 ADDED_ROOTS = {"HorseRiding", "HorseHolders", "Guns", "Indicators"}
 ADDED_UI = {"RideBtn", "HorseControls", "HorseJump", "LookHint"}
-ADDED_IN_LAYOUT = {"Combat", "Horse", "PlayerPosition"}
+ADDED_IN_LAYOUT = {"Combat", "Horse", "PlayerPosition"}  # the marker stood apart in older scenes
 
 
 def comp(kind, **fields):
@@ -171,13 +171,19 @@ def main():
         kids = [c for c in layout.get("children", []) if c.get("name") not in ADDED_IN_LAYOUT]
         kids.append(combat_for(i, start_at, rng))
         if i == args.horse:
-            kids.append({"copy": "Horse", "name": "Horse", "position": [start_at[0] + 4, 0, start_at[2] + 6]})
-            kids.append({"name": "PlayerPosition", "position": [start_at[0] + 7, 0.05, start_at[2] + 4]})
+            # The drop marker rides with the horse, a step off its right flank, so the rider gets off beside it.
+            kids.append({"copy": "Horse", "name": "Horse", "position": [start_at[0] + 4, 0, start_at[2] + 6],
+                         "children": [{"name": "PlayerPosition", "position": [1.6, 0.05, 0]}]})
             horse_path = level["LevelObj"] + "/Horse"
         layout["children"] = kids
     if horse_path:
         horse_rig(objects, canvas, player["name"], camera["name"])
-    objects.append({"name": "Guns", "components": [comp("GunDataManager", GrenadeBtnObj="/Canvas/Controls/Grenade")]})
+    # The weapon display's icons come from levelgen.py's display, one per weapon slot.
+    icons = [f"icon_{n}" for n in ("knife", "pistol", "revolver", "shotgun", "mp5", "ak47", "m4", "sniper")]
+    shown = "/Canvas/HUD/Weapon"
+    objects.append({"name": "Guns", "components": [comp(
+        "GunDataManager", GrenadeBtnObj="/Canvas/Controls/Grenade", GunImage=shown + "/Icon", GunIcons=icons,
+        GunBullets=shown + "/Ammo", grenadesTxt=shown + "/Grenades")]})
     has_indicators = any(c["type"] == "OffScreenIndicator" for o in objects for c in o.get("components", []))
     if not has_indicators:
         objects.append({"name": "Indicators", "components": [comp("OffScreenIndicator")]})

@@ -6,9 +6,13 @@ add the fighting (real terrorists, pickups, barrels, the horse) with add_combat.
     python3 tools/levelgen/levelgen.py && tools/levelgen/add_combat.py content/scenes/level.json
 The output is deterministic; the player rig (camera, look, weapons) is copied from the shooting range."""
 import json
+import math
 import random
 import sys
 from pathlib import Path
+
+import curve
+from placement import clear_line, footprints, pick
 
 ROOT = Path(__file__).resolve().parents[2]
 LEVELS = 25
@@ -181,7 +185,7 @@ def hud():
                label("Cash", [0.5, 0.5], [130, -40], [240, 40], "", 32, "MiddleLeft"),
                button("Continue", [0.5, 0.5], [-170, 140], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False),
                button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False),
-               button("Home", [0.5, 0.5], [0, 250], [200, 60], "HOME", [gp("OnHomePressed")])]),
+               button("Home", [0.5, 0.5], [0, 250], [200, 60], "HOME", [gp("OnHomePressed")], False)]),
         panel("Failed", [comp("LevelFailed", CashReward=p + "/Failed/Cash", Button1=p + "/Failed/Home",
                               Button2=p + "/Failed/Replay")],
               [label("Title", [0.5, 0.5], [0, -220], [800, 70], "MISSION FAILED", 56, color="#ff6a5a"),
@@ -231,13 +235,13 @@ def terrorist(name, x, z, facing, behave, alert_behave, waypoints=None, alerted=
          "override": {"TerroristAI": {"_StartBehave": behave, "_AlertBehave": alert_behave,
                                       "canAlertOther": alerted}}}
     if waypoints:
-        o["children"] = [obj("Waypoints", children=[obj(f"W{i}", position=[wx - x, 0, wz - z])
+        o["children"] = [obj("Waypoints", children=[obj(f"W{i}", position=[round(wx - x, 2), 0, round(wz - z, 2)])
                                                      for i, (wx, wz) in enumerate(waypoints)])]
         o["override"]["TerroristAI"]["wayPoints"] = "./Waypoints"
     return o
 
 
-def village(i, rng, count):
+def village(i, rng):
     kids = []
     for s in range(5):
         z = 14 + s * 14
@@ -248,11 +252,12 @@ def village(i, rng, count):
     for c in range(6):
         kids.append(crate(f"Crate{c}", rng.uniform(-4, 4), 8 + c * 11 + rng.uniform(-2, 2)))
     kids.append(block("Wreck", [rng.uniform(-3, 3), 0.8, 40], [2.0, 1.6, 4.4], "#5a5f66", rng.uniform(-30, 30)))
-    spots = [(rng.uniform(-5, 5), 25 + k * (50 / max(count, 1)) + rng.uniform(-3, 3)) for k in range(count)]
-    return kids, spots
+    # The street between the two rows of houses.
+    return kids, lambda near, far: (rng.uniform(-5.5, 5.5), rng.uniform(near, far)), \
+        lambda x, z: abs(x) <= 5.5 and 4 <= z <= 84
 
 
-def compound(i, rng, count):
+def compound(i, rng):
     kids = []
     half = 24
     for side, (x, z, w, d) in enumerate([(0, 40 + half, 2 * half, 1), (-half, 40, 1, 2 * half), (half, 40, 1, 2 * half),
@@ -267,11 +272,12 @@ def compound(i, rng, count):
         kids.append(crate(f"Crate{c}", rng.uniform(-18, 18), rng.uniform(22, 60)))
     kids.append(sandbags("Sandbags0", -3, 10))
     kids.append(sandbags("Sandbags1", 4, 12, 20))
-    spots = [(rng.uniform(-16, 16), rng.uniform(28, 60)) for _ in range(count)]
-    return kids, spots
+    # Inside the walls.
+    return kids, lambda near, far: (rng.uniform(-21, 21), rng.uniform(max(near, 19), min(far, 62))), \
+        lambda x, z: abs(x) <= 21 and 19 <= z <= 62
 
 
-def ridge(i, rng, count):
+def ridge(i, rng):
     kids = [sandbags("Nest", 0, 2), sandbags("NestL", -2.4, 1, 60), sandbags("NestR", 2.4, 1, -60)]
     for h in range(6):
         kids.append(house(f"Hut{h}", rng.uniform(-40, 40), rng.uniform(70, 110), rng.uniform(6, 9), rng.uniform(6, 9),
@@ -280,8 +286,12 @@ def ridge(i, rng, count):
         s = rng.uniform(1.5, 4)
         kids.append(block(f"Rock{r}", [rng.uniform(-50, 50), s / 3, rng.uniform(20, 110)], [s, s / 1.5, s * 1.2],
                           "#8c8478", rng.uniform(0, 90)))
-    spots = [(rng.uniform(-35, 35), rng.uniform(60, 100)) for _ in range(count)]
-    return kids, spots
+
+    def sample(near, far):
+        # In front of the nest, within a 70-degree fan.
+        a, r = math.radians(rng.uniform(-35, 35)), rng.uniform(near, far)
+        return r * math.sin(a), r * math.cos(a)
+    return kids, sample, lambda x, z: True
 
 
 OBJECTIVES = [
@@ -289,6 +299,47 @@ OBJECTIVES = [
     "Storm the compound and take out {n} terrorists.",
     "Hold the ridge and pick off {n} targets with the sniper rifle.",
 ]
+EYE = 1.65     # the player's eye above the ground
+CHEST = 1.2    # where a rifleman aims at a standing man
+
+
+def place_terrorists(i, rng, kids, sample, area, start, sniper):
+    """The level's terrorists on free ground, tuned by the difficulty curve; sniper targets in plain
+    sight of the nest. Returns the placed copies and the level's tuning."""
+    tune = curve.level(i, sniper)
+    blocks = footprints(kids)
+    eye = (start[0], EYE, start[2])
+    spots = []
+
+    def ok(x, z):
+        if any(math.dist((x, z), s) < 3.0 for s in spots):
+            return False
+        return not sniper or clear_line(blocks, eye, (x, CHEST, z))
+    for _ in range(tune["count"]):
+        spots.append(pick(rng, blocks, lambda: sample(*tune["band"]), ok))
+    placed = []
+    for k, (x, z) in enumerate(spots):
+        behave = "WALKER" if k % 3 == 1 else "IDLE"
+        alert = "FOLLOWER" if (not sniper and k < tune["followers"]) else "WAYPOINTS"
+
+        def near_post():
+            a, r = rng.uniform(0, 2 * math.pi), rng.uniform(12, 16)
+            return x + r * math.cos(a), z + r * math.sin(a)
+        # Patrol points it can reach, on the layout's ground and, on the ridge, in sight of the nest.
+        wp = [pick(rng, blocks, near_post, lambda wx, wz: area(wx, wz) and (
+            not sniper or clear_line(blocks, eye, (wx, CHEST, wz)))) for _ in range(3)]
+        facing = 180 + rng.uniform(-40, 40)
+        t = terrorist(f"Terrorist{k}", x, z, round(facing, 1), behave, alert, wp,
+                      alerted=k >= tune["count"] - tune["alerted"])
+        t["override"]["TerroristAI"].update(tune["fighter"])
+        placed.append(t)
+        # A low wall between some posts and the player: the body hides, the head and the rifle show.
+        d = math.hypot(x - start[0], z - start[2]) or 1
+        cx, cz = x - 1.3 * (x - start[0]) / d, z - 1.3 * (z - start[2]) / d
+        if k < tune["covered"] and all(math.dist((cx, cz), o) > 2.5 for o in spots if o != (x, z)):
+            kids.append(sandbags(f"Cover{k}", round(cx, 2), round(cz, 2),
+                                 round(math.degrees(math.atan2(x - start[0], z - start[2])), 1)))
+    return placed, tune
 
 
 def layouts():
@@ -297,24 +348,17 @@ def layouts():
         rng = random.Random(1000 + i)
         sniper = i in SNIPER
         kind = 2 if sniper else i % 2
-        target = 2 + i // 3 if not sniper else 3 + i // 6
-        count = target + (0 if i < 3 else 1 + i % 2)
-        kids, spots = [village, compound, ridge][kind](i, rng, count)
+        kids, sample, area = [village, compound, ridge][kind](i, rng)
+        start = [0, 0.05, 0 if sniper else -2]
+        placed, tune = place_terrorists(i, rng, kids, sample, area, start, sniper)
         root = f"Level{i}"
-        for k, (x, z) in enumerate(spots):
-            behave = "WALKER" if k % 3 == 1 else "IDLE"
-            alert = "FOLLOWER" if (k % 2 == 0 and not sniper) else "WAYPOINTS"
-            wp = [(x + rng.uniform(-6, 6), z + rng.uniform(-6, 6)) for _ in range(3)]
-            facing = 180 + rng.uniform(-40, 40)
-            kids.append(terrorist(f"Terrorist{k}", round(x, 2), round(z, 2), round(facing, 1), behave, alert, wp,
-                                  alerted=(i >= 10 and k == 0)))
-        kids.insert(0, obj("Start", position=[0, 0.05, 0 if sniper else -2]))
+        kids += placed
+        kids.insert(0, obj("Start", position=start))
         out.append(obj(root, children=kids))
         designs.append({"PlayerStartPose": f"/Levels/{root}/Start", "LevelObj": f"/Levels/{root}",
-                        "isSniperLevel": sniper, "SniperBullets": 5 + i // 5})
-        objective = ["village", "compound", "ridge"][kind]
-        catalogue.append({"objective": OBJECTIVES[kind].format(n=target), "reward": 200 + 50 * i, "target": target,
-                          "isSniperLevel": sniper})
+                        "isSniperLevel": sniper, "SniperBullets": tune["sniperRounds"]})
+        catalogue.append({"objective": OBJECTIVES[kind].format(n=tune["target"]), "reward": 200 + 50 * i,
+                          "target": tune["target"], "isSniperLevel": sniper})
     return out, designs, catalogue
 
 
@@ -345,14 +389,49 @@ def player_rig():
     for c in rig["components"]:
         if c["type"] == "FPSPlayer":
             c.setdefault("fields", {})["respawnDelay"] = 0
-        if c["type"] == "FPSHud":  # the level's own health bar stands in the head-up display
-            c.setdefault("fields", {})["showHealth"] = False
+        if c["type"] == "FPSHud":  # the level's own health bar and weapon display stand in the head-up display
+            c.setdefault("fields", {}).update(showHealth=False, showAmmo=False)
+    for weapon in walk(rig):
+        fields = weapon.setdefault("fields", {})
+        # Grenades and the sniper rifle come from the store (the ownership pass) or a sniper level's loadout.
+        if fields.get("displayName") in ("Grenade", "Sniper Rifle"):
+            fields.update(haveWeapon=False, ammo=0, bulletsLeft=0)
+        if fields.get("displayName") in REACH:
+            fields["range"] = REACH[fields["displayName"]]
     rig["components"].append(comp("InputControl", Joystick="/Canvas/Controls/Joystick",
                                   ItemPickUpObj="/Canvas/HUD/PickUp", ItemInfoTxt="/Canvas/HUD/PickUp/Info"))
     rig["children"].append(obj("Hit", [comp("AudioSource", clip="hit")]))
     templates = dict(range_scene["templates"])
     pool = next((o for o in range_scene["objects"] if o["name"] == "Pool"), None)
     return rig, templates, pool
+
+
+# How far each gun's rounds carry in the levels: the starting MP5 and the handguns are for the street,
+# the rifles sold in the store reach across the compound and the ridge.
+REACH = {"Pistol": 40, "Revolver": 50, "Shotgun": 30, "MP5": 45, "AK-47": 110, "M4 Rifle": 140, "Sniper Rifle": 600}
+
+
+def walk(o):
+    """Every Weapon component in an object tree."""
+    for c in o.get("components", []):
+        if c["type"] == "Weapon":
+            yield c
+    for k in o.get("children", []):
+        yield from walk(k)
+
+
+WEAPON_ICONS = ["icon_knife", "icon_pistol", "icon_revolver", "icon_shotgun", "icon_mp5", "icon_ak47", "icon_m4",
+                "icon_sniper"]
+
+
+def weapon_display():
+    """The game's weapon display under the health bar: the weapon in hand, magazine/reserve, grenades left."""
+    return obj("Weapon", [rect([0, 0], [20, 102], [300, 56])], [
+        image("Back", [0, 0], [0, 0], [300, 56], "#00000066"),
+        image("Icon", [0, 0], [8, 4], [120, 48], "#ffffff", sprite=WEAPON_ICONS[4], raycastTarget=False),
+        label("Ammo", [0, 0], [136, 6], [100, 44], "", 28, "MiddleLeft"),
+        image("GrenadeIcon", [0, 0], [226, 12], [40, 32], "#ffffff", sprite="icon_grenade", raycastTarget=False),
+        label("Grenades", [0, 0], [264, 6], [36, 44], "", 24, "MiddleLeft")])
 
 
 def scene():
@@ -371,6 +450,8 @@ def scene():
                       SwipeTouch="/Canvas/Prompts/SwipeTouch", PressFire="/Canvas/Prompts/PressFire",
                       PressZoom="/Canvas/Prompts/PressZoom", ChangeWeapon="/Canvas/Prompts/ChangeWeapon",
                       PressJump="/Canvas/Prompts/PressJump", PressGrenade="/Canvas/Prompts/PressGrenade")
+    canvas = hud()
+    next(c for c in canvas["children"] if c["name"] == "HUD")["children"].append(weapon_display())
     objects = [
         obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
                                                        "description": "Drop behind the lines and clear the valley.",
@@ -387,7 +468,7 @@ def scene():
         block("Ground", [0, -0.5, 50], [260, 1, 300], "#b9a67a"),
         obj("Game", [comp("GameManager"), controller]),
         rig,
-        hud(),
+        canvas,
         obj("Levels", children=levels),
     ] + advertising()
     if pool:

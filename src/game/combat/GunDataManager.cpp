@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/mission/GameplayController.h"
 #include "kits/character/PlayerWeapons.h"
 #include "kits/character/Weapon.h"
 
@@ -76,8 +77,19 @@ void GunDataManager::updateWeaponPurchases() {
   if (prefs.GetInt("UnlockAllGuns") == 1)
     for (int slot = 1; slot <= 7; ++slot) give(list.weapon(slot));
   list.UpdateTotalWeapons();
-  if (auto* button = GrenadeBtnObj.get()) button->setActive(grenades && grenades->haveWeapon);
+  applyGrenadeOwnership();
   cancelInvoke("updateWeaponPurchases");
+}
+
+void GunDataManager::applyGrenadeOwnership() {
+  SceneObject* button = GrenadeBtnObj.get();
+  if (!button || !findWeapons()) return;
+  Weapon* grenades = Weapons->grenadeWeapon.get();
+  // The tutorial hides the button at the same moment as this pass runs; whichever comes first, the
+  // tutorial's hold wins until its grenade step shows the button.
+  auto* tutorial = Engine::current().world().findComponent<GameplayController>(true);
+  const bool held = tutorial && tutorial->grenadeButtonHeld();
+  button->setActive(grenades && grenades->haveWeapon && !held);
 }
 
 void GunDataManager::onFrame() {

@@ -40,6 +40,7 @@ class GunDataManager : public Component, public WeaponEquipper {
   void setWwaponobj();
   /// Gives every weapon the store recorded as owned.
   void updateWeaponPurchases();
+  void applyGrenadeOwnership() override;
 
   void onStart() override;
   void onFrame() override;

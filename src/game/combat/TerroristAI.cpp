@@ -218,7 +218,13 @@ void TerroristAI::fireStep(float dt) {
   // Hit zones (its own among them) never stop its rounds; walls and the player do.
   constexpr uint32_t kMask = ~(1u << KitLayers::kCharacter);
   OnHit = RaycastHit{};
-  if (!Physics::Raycast(from, aim - from, 100, OnHit, kMask, &object())) return;
+  // A rifle poking through a wall or round a corner fires nothing: the line from its body to its
+  // muzzle must be clear too, so a player can always answer the terrorist that hurts them.
+  // A player pressed against it is struck on that line.
+  const glm::vec3 body(object().position().x, from.y, object().position().z);
+  const bool inTheWay = m && glm::distance(body, from) > 1e-3f &&
+                        Physics::Raycast(body, from - body, glm::distance(body, from), OnHit, kMask, &object());
+  if (!inTheWay && !Physics::Raycast(from, aim - from, 100, OnHit, kMask, &object())) return;
   SceneObject* struck = OnHit.object.get();
   if (!struck || struck->tag() != "Player") return;
   _fireRateCounter += dt;

@@ -118,6 +118,8 @@ void GameplayController::onCreated() {
     // A stored number outside the catalogue (an edited or stale store) plays the first level.
     log::warn("saved level {} is not in the catalogue of {} levels; playing level 0", SelectedLevel, count);
     SelectedLevel = 0;
+    // Saved too, so the panels, the unlock, Continue and the analytics all speak of the level that plays.
+    if (!Testing) prefs().SetInt("SelectedLevel", 0);
   }
   if (count > 0) _selectedLevel = GameData::Instance()->getSelectedLevel(0, SelectedLevel);
   StartGame();
@@ -236,7 +238,7 @@ void GameplayController::LevelCompleted() {
   resultShown_ = true;
   if (auto* gm = GameManager::instance()) gm->resultReported = true;
   PrefsStore& p = prefs();
-  FbLogger::Instance().logEvent("Level completed No" + std::to_string(p.GetInt("SelectedLevel") + 1));
+  FbLogger::Instance().logEvent("Level completed No" + std::to_string(SelectedLevel + 1));
   if (auto* s = soundController.get()) s->StopMusicPlay();
   OS::Vibrate();
   log::debug("LevelCompelte");

@@ -92,6 +92,8 @@ class GameplayController : public Component {
   Routine WaitPressGeranadeBtn();
   Routine WaitPressJumpBtn();
   Routine grenadeDisable();
+  /// The tutorial keeps the grenade button hidden from its start until its grenade step shows it.
+  bool grenadeButtonHeld() const { return grenadeHeld_; }
 
   void onCreated() override;
   void onStart() override;
@@ -105,6 +107,7 @@ class GameplayController : public Component {
   static int levelCount();
   void leaveLevel(int buildIndex);
   bool resultShown_ = false;  // the complete or failed panel is up: the level's course is over
+  bool grenadeHeld_ = false;  // the tutorial holds the grenade button back
 };
 
 }  // namespace pd

@@ -2,6 +2,7 @@
 // points at it, and using it reveals the next one. Each step runs once per installation.
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/core/WeaponEquipper.h"
 #include "game/mission/GameplayController.h"
 
 namespace pd {
@@ -16,6 +17,7 @@ void GameplayController::tutorialStart() {
   PrefsStore& p = PrefsStore::instance();
   if (SelectedLevel != 0 || p.GetInt("TutorialStart") != 0) return;
   p.SetInt("TutorialStart", 1);
+  grenadeHeld_ = true;
   show(SwipeTouch, true);
   for (auto* control : {&joyStick, &ZoomBtn, &fireBtn, &jumpBtn, &ChangeWeaponbtn}) show(*control, false);
   startRoutine(grenadeDisable());
@@ -57,9 +59,14 @@ Routine GameplayController::WaitSwipeTouchPress() { return stepRoutine(SwipeTouc
 Routine GameplayController::WaitPressFireBtn() { return stepRoutine(PressFire, PressZoom, ZoomBtn); }
 Routine GameplayController::WaitPressZoomBtn() { return stepRoutine(PressZoom, ChangeWeapon, ChangeWeaponbtn); }
 Routine GameplayController::WaitChangeWeaponButton() {
-  return stepRoutine(ChangeWeapon, PressGrenade, granadeBtn);
+  co_await stepRoutine(ChangeWeapon, PressGrenade, granadeBtn);
+  grenadeHeld_ = false;
 }
-Routine GameplayController::WaitPressGeranadeBtn() { return stepRoutine(PressGrenade, PressJump, jumpBtn); }
+Routine GameplayController::WaitPressGeranadeBtn() {
+  co_await stepRoutine(PressGrenade, PressJump, jumpBtn);
+  // Taught: from now on owning grenades decides whether the button stays.
+  if (auto* weapons = Engine::current().world().findComponent<WeaponEquipper>(true)) weapons->applyGrenadeOwnership();
+}
 Routine GameplayController::WaitPressJumpBtn() { return stepRoutine(PressJump, {}, joyStick); }
 
 }  // namespace pd

@@ -1,10 +1,9 @@
 #include "game/mission/LevelComplete.h"
 
-#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundController.h"
-#include "game/mission/GameData.h"
+#include "game/mission/ResultPanel.h"
 #include "game/monetization/FbLogger.h"
 #include "game/monetization/Monotization.h"
 
@@ -23,13 +22,10 @@ PD_REGISTER(LevelComplete) {
 void LevelComplete::onEnabled() {
   if (chainStarted_) return;
   chainStarted_ = true;
+  ResultPanel::setButtons(object(), false);
   // One panel serves all the levels, so no authored figure can be right: an empty one shows the level's reward.
-  Text* cash = CashReward.get();
-  if (GameData* data = GameData::Instance(); cash && cash->text.empty() && data && !data->Missions.empty()) {
-    const auto& levels = data->getSelectedMission(0).Levels;
-    int n = PrefsStore::instance().GetInt("SelectedLevel");
-    if (n >= 0 && n < int(levels.size())) cash->setText(std::to_string(levels[size_t(n)].getReward()));
-  }
+  if (Text* cash = CashReward.get(); cash && cash->text.empty())
+    if (const Level* played = ResultPanel::levelPlayed()) cash->setText(std::to_string(played->getReward()));
   soundController = SoundController::find();
   invoke("Delayads", 2);
 }
@@ -47,6 +43,7 @@ void LevelComplete::DelayAds() {
 void LevelComplete::Delaybuttons() {
   if (auto* b = Button1.get()) b->setInteractable(true);
   if (auto* b = Button2.get()) b->setInteractable(true);
+  ResultPanel::setButtons(object(), true);
   if (auto* s = soundController.get()) s->RewardSoundPlay();
 }
 

@@ -1,10 +1,9 @@
 #include "game/mission/LevelFailed.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/mission/GameData.h"
+#include "game/mission/ResultPanel.h"
 #include "game/monetization/FbLogger.h"
 #include "game/monetization/Monotization.h"
 
@@ -22,12 +21,9 @@ PD_REGISTER(LevelFailed) {
 }
 
 void LevelFailed::onEnabled() {
-  if (GameData* data = GameData::Instance(); data && !data->Missions.empty()) {
-    const auto& levels = data->getSelectedMission(0).Levels;
-    int n = PrefsStore::instance().GetInt("SelectedLevel");
-    if (n >= 0 && n < int(levels.size()))
-      if (auto* t = CashReward.get()) t->setText(std::to_string(levels[size_t(n)].getReward() / 2));
-  }
+  ResultPanel::setButtons(object(), false);
+  if (const Level* played = ResultPanel::levelPlayed())
+    if (auto* t = CashReward.get()) t->setText(std::to_string(played->getReward() / 2));
   log::debug("levelFailed");
   invoke("Delayads", 2);
 }
@@ -45,6 +41,7 @@ void LevelFailed::DelayAds() {
 void LevelFailed::Delaybuttons() {
   if (auto* b = Button1.get()) b->setInteractable(true);
   if (auto* b = Button2.get()) b->setInteractable(true);
+  ResultPanel::setButtons(object(), true);
 }
 
 }  // namespace pd

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/GunDataManager.h"
+#include "game/mission/GameplayController.h"
 
 #include <set>
 
@@ -54,6 +55,7 @@ TEST_F(GunOwnershipTest, OwnershipKeysGiveWeaponsWithAFullReserveAfterThreeSecon
   };
   for (const Case& c : cases) {
     prefs().DeleteAll();
+    prefs().SetInt("TutorialStart", 1);  // the tutorial's hold on the grenade button is tested below
     for (auto [key, value] : c.keys) prefs().SetInt(key, value);
     SCOPED_TRACE(c.keys.front().first);
     loadWithManager();
@@ -72,6 +74,37 @@ TEST_F(GunOwnershipTest, OwnershipKeysGiveWeaponsWithAFullReserveAfterThreeSecon
     EXPECT_EQ(at("/WeaponHud/GrenadeBtn")->activeSelf(), c.grenades);
     EXPECT_EQ(text("/WeaponHud/Grenades"), c.grenades ? "4" : "") << "the count is written only when owned";
     EXPECT_FALSE(manager().isInvoking("updateWeaponPurchases"));
+  }
+}
+
+TEST_F(GunOwnershipTest, TheTutorialAndTheOwnershipPassAgreeOnTheGrenadeButtonWhateverTheirOrder) {
+  // Three orders of the two 3-second steps: as they fall, the ownership pass first, the pass again later.
+  for (int order = 0; order < 3; ++order) {
+    for (bool owned : {false, true}) {
+      SCOPED_TRACE("order " + std::to_string(order) + (owned ? ", grenades owned" : ", none owned"));
+      prefs().DeleteAll();
+      if (owned) prefs().SetInt("Grenades", 1);
+      loadWithManager();
+      auto& tutorial = *engine.world().findComponent<GameplayController>();
+      tutorial.granadeBtn = Ref<SceneObject>(at("/WeaponHud/GrenadeBtn"));
+      if (order == 1) {
+        advance(1);
+        manager().updateWeaponPurchases();
+      }
+      advance(3.1);
+      if (order == 2) manager().updateWeaponPurchases();
+      EXPECT_FALSE(at("/WeaponHud/GrenadeBtn")->activeSelf()) << "a fresh level 0 teaches the grenade later";
+      EXPECT_EQ(weapons().grenadeWeapon->haveWeapon, owned) << "grenades only through their key";
+
+      tutorial.ChangeWeaponButton();
+      advance(3.1);
+      EXPECT_TRUE(at("/WeaponHud/GrenadeBtn")->activeSelf()) << "the grenade step shows it to teach it";
+      manager().updateWeaponPurchases();
+      EXPECT_EQ(at("/WeaponHud/GrenadeBtn")->activeSelf(), owned) << "taught: ownership decides again";
+      tutorial.PressGeranadeBtn();
+      advance(3.1);
+      EXPECT_EQ(at("/WeaponHud/GrenadeBtn")->activeSelf(), owned) << "after the grenade step";
+    }
   }
 }
 
