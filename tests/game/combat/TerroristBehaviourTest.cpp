@@ -92,6 +92,20 @@ TEST_F(TerroristBehaviourTest, AlertedRunnerFiresForShootTimeAtFireRateThenRunsT
   EXPECT_NEAR(flatDistance(t.object().position(), {0, 0, 0}), 7.0f, 0.3f);
 }
 
+TEST_F(TerroristBehaviourTest, ARiflePokingThroughAWallFiresNothing) {
+  // A thin wall between its body and its muzzle (the muzzle is past it) and a wall a step further out.
+  for (float wallAt : {-0.3f, -2.0f}) {
+    SCOPED_TRACE(wallAt);
+    // On a layer the navigation mesh leaves out, so the terrorist stands right behind it.
+    json wall = {{"name", "Wall"}, {"layer", 1}, {"position", {0, 1.5, wallAt}},
+                 {"components", {{{"type", "Collider"}, {"fields", {{"size", {3, 3, 0.1}}}}}}}};
+    load({{.at = {0, 0, 0}, .startsAlerted = true, .waypoints = {{0, 0, 0}}, .fields = {{"FireRate", 0.3}}}},
+         {0, 0, -12}, json::array({wall}));
+    advance(2.5);
+    EXPECT_EQ(player().shotsTaken, 0) << "the player cannot see it, so it cannot hit the player";
+  }
+}
+
 TEST_F(TerroristBehaviourTest, FollowerChasesAMovingPlayerAndFiresOnceClose) {
   load({{.at = {0, 0, 0}, .alert = "FOLLOWER", .startsAlerted = true, .waypoints = {}, .fields = {{"ShootingDistance", 5.0}}}},
        {30, 0, 0});
