@@ -50,6 +50,7 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() {
   Input::setPauseHandler({});
   OS::setQuitHandler({});
+  OS::setRecordOnly(true);
   engine_.reset();
   store_.close();
   if (!scratchProfile_.empty()) {
@@ -114,6 +115,9 @@ int App::startUp() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   OS::setQuitHandler([&engine] { engine.requestQuit(); });
+  // Only a player's window run opens pages and shares on the desktop. Headless runs, and scripts and the
+  // automatic player even in a window, keep a record instead: they are tests and automation.
+  OS::setRecordOnly(options_.headless || options_.drive || !options_.script.empty() || options_.autoplay);
   // Game code, the driver and the commit all use PrefsStore::instance(): the opened store, or the
   // memory-only one the store module falls back to when opening failed.
   engine.addSystem(std::make_unique<PrefsCommitSystem>());

@@ -38,32 +38,23 @@ class FbLoggerTest : public ::testing::Test {
                                   std::nullopt, {});
     ASSERT_TRUE(loaded.ok());
     Settings::instance() = std::move(loaded.settings);
-    OS::setLauncher([this](const std::vector<std::string>& argv) {
-      opened.push_back(argv.back());
-      return true;
-    });
-    log::clearCaptured();
+    OS::takeRecord();  // what earlier tests asked of the device
   }
-  void TearDown() override {
-    OS::setLauncher({});
-    Settings::instance() = Settings();
-  }
-  std::vector<std::string> opened;
+  void TearDown() override { Settings::instance() = Settings(); }
 };
 
 TEST_F(FbLoggerTest, StorePageActionsOpenTheAppsOwnPageAndShareNamesIt) {
   FbLogger::Instance().MoreApps();
   FbLogger::Instance().RateUS();
-  EXPECT_THAT(opened, ElementsAre("https://store.example/details?id=q", "https://store.example/details?id=q"));
-  // An empty privacy address is refused by the platform's opener and nothing runs.
+  // An empty privacy address is refused by the platform's opener.
   FbLogger::Instance().PrivacyPolicy();
-  EXPECT_EQ(opened.size(), 2u);
+  FbLogger::Instance().ShareAapp();
+  const OsRecord record = OS::takeRecord();
+  EXPECT_THAT(record.openedUrls(), ElementsAre("https://store.example/details?id=q", "https://store.example/details?id=q"));
+  EXPECT_THAT(record.refusedUrls(), ElementsAre(""));
+  EXPECT_THAT(record.sharedTexts(), ElementsAre("Check out P? \nhttps://store.example/details?id=q"));
   EXPECT_EQ(FbLogger::shareText("P", "https://store.example/details?id=", "q"),
             "Check out P? \nhttps://store.example/details?id=q");
-  FbLogger::Instance().ShareAapp();
-  bool shared = false;
-  for (auto& line : log::takeLines()) shared = shared || line.find("Check out P?") != std::string::npos;
-  EXPECT_TRUE(shared);
 }
 
 }  // namespace

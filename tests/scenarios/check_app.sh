@@ -3,6 +3,7 @@
 #   check_app.sh EXE SCRATCH_DIR failing SCRIPT LINE  - the script must stop with status 1 at LINE
 #   check_app.sh EXE SCRATCH_DIR two-runs WRITE READ  - what WRITE saved, a second run READs
 #   check_app.sh EXE SCRATCH_DIR command-line         - options, help, version and refusals
+#   check_app.sh EXE SCRATCH_DIR no-opener SCRIPT...  - headless scripts never start the desktop's opener
 set -u
 exe=$1 scratch=$2 mode=$3
 shift 3
@@ -39,6 +40,19 @@ case $mode in
       --set graphics.width=800 --log-level error || fail "a plain headless run failed"
     echo "frames 3" | "$exe" --drive --profile "$scratch/p2" --scene Demo | grep -qx ok || fail "--drive on standard input"
     "$exe" --autoplay --profile "$scratch/p2" --frames 90 | grep -q "^autoplay: done after 90 frames" || fail "--autoplay"
+    ;;
+  no-opener)
+    # A stand-in opener first on PATH leaves a mark if anything starts it.
+    mkdir -p "$scratch/bin"
+    rm -f "$scratch/opened"
+    printf '#!/bin/sh\necho "$@" >>"%s"\n' "$scratch/opened" >"$scratch/bin/xdg-open"
+    chmod +x "$scratch/bin/xdg-open"
+    for script in "$@"; do
+      PATH="$scratch/bin:$PATH" "$exe" --headless --profile "$scratch/profile" --fresh-profile --script "$script" \
+        >/dev/null || fail "$script failed"
+    done
+    sleep 0.2  # an opener started in the background has had time to leave its mark
+    [ ! -e "$scratch/opened" ] || fail "the opener was started: $(cat "$scratch/opened")"
     ;;
   *) fail "unknown mode $mode" ;;
 esac

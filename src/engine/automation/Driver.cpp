@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/os/OS.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <algorithm>
@@ -172,6 +173,7 @@ void Driver::defineAll() {
     const std::string why = screenshooter_(c[1].text);
     return why.empty() ? Answer::done() : Answer::fail(why);
   });
+  define("os", "os", 1, 1, [](auto&) { return Answer::value(AnswerFormat::json(OS::takeRecord().toJson())); });
   define("expect", "expect COMMAND... = VALUE", 3, SIZE_MAX, [this](auto& c) { return expect(c); });
   define("quit", "quit", 1, 1, [this](auto&) { return quit(); });
   define("help", "help", 1, 1, [this](auto&) { return help(); });

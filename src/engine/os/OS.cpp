@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace pd {
 namespace {
 
@@ -21,6 +23,16 @@ bool spawnReal(const std::vector<std::string>& argv) {
 OS::Launcher& launcher() {
   static OS::Launcher l = spawnReal;
   return l;
+}
+
+struct State {
+  bool recordOnly = true;
+  OsRecord record;
+};
+
+State& state() {
+  static State s;
+  return s;
 }
 
 std::function<void()>& quitHandler() {
@@ -39,16 +51,23 @@ bool OS::OpenURL(const std::string& url) {
   const UrlCheck verdict = UrlPolicy::check(url, Settings::instance().getString("pages.storeWeb"));
   if (!verdict.allowed) {
     pd::log::warn("os: refused to open {}: {}", quoted(url), verdict.reason);
+    state().record.refused(url);
     return false;
   }
   pd::log::info("os: opening {}", quoted(verdict.url));
+  state().record.opened(verdict.url);
+  if (state().recordOnly) return true;
   return launcher()({kOpener, verdict.url});
 }
 
-void OS::Vibrate() { pd::log::info("os: vibrate"); }
+void OS::Vibrate() {
+  pd::log::info("os: vibrate");
+  state().record.vibrated();
+}
 
 void OS::Share(const std::string& text) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+  state().record.shared(text);
+  if (!state().recordOnly && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
     if (SDL_SetClipboardText(text.c_str()) != 0) pd::log::warn("os: clipboard refused the text: {}", SDL_GetError());
   }
   pd::log::info("os: share {}", quoted(text));
@@ -66,6 +85,12 @@ void OS::Quit() {
 std::string OS::PackageIdentifier() { return Settings::instance().getString("app.packageIdentifier"); }
 
 std::string OS::ProductName() { return Settings::instance().getString("app.productName"); }
+
+void OS::setRecordOnly(bool recordOnly) { state().recordOnly = recordOnly; }
+
+bool OS::recordOnly() { return state().recordOnly; }
+
+OsRecord OS::takeRecord() { return std::exchange(state().record, OsRecord()); }
 
 void OS::setLauncher(Launcher l) { launcher() = l ? std::move(l) : Launcher(spawnReal); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/os/OsRecord.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,6 +8,10 @@
 namespace pd {
 
 /// The device services game code asks for: opening addresses, vibrating, sharing, quitting, the app's identity.
+///
+/// Tests, automation and CI never reach outside the process: while record-only (every process starts so),
+/// what would leave it is logged as usual and kept in the record (`takeRecord`), and nothing is started.
+/// The app switches it off only for a player's window run.
 class OS {
  public:
   /// Runs a program from its argv (no shell); true when it started. Tests install one that records instead.
@@ -23,6 +29,13 @@ class OS {
   static std::string PackageIdentifier();
   /// The app's product name, from the settings ("app.productName").
   static std::string ProductName();
+
+  /// Whether addresses and shares stay in the record instead of reaching the desktop (they are recorded
+  /// either way).
+  static void setRecordOnly(bool recordOnly);
+  static bool recordOnly();
+  /// What was asked since the last call (or since the start), then forgets it.
+  static OsRecord takeRecord();
 
   /// Replaces how programs are started; an empty launcher restores the real one.
   static void setLauncher(Launcher launcher);

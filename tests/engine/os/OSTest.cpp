@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -26,6 +27,8 @@ class OSTest : public testing::Test {
                                   std::nullopt, {});
     ASSERT_TRUE(loaded.ok());
     Settings::instance() = std::move(loaded.settings);
+    OS::setRecordOnly(false);  // a player's window run, unless a test says otherwise
+    OS::takeRecord();
     OS::setLauncher([this](const std::vector<std::string>& argv) {
       launched_.push_back(argv);
       return true;
@@ -33,6 +36,7 @@ class OSTest : public testing::Test {
     pd::log::clearCaptured();
   }
   void TearDown() override {
+    OS::setRecordOnly(true);
     OS::setLauncher({});
     OS::setQuitHandler({});
     Settings::instance() = Settings();
@@ -121,6 +125,45 @@ TEST_F(OSTest, ShareFillsTheClipboardWhenAWindowSystemIsUp) {
   EXPECT_STREQ(text, "Check out Paradrop");
   SDL_free(text);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(OSTest, RecordOnlyRunsLogAndRecordButNeverStartTheLauncherOrTouchTheClipboard) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (video) SDL_SetClipboardText("the player's own");
+  OS::setRecordOnly(true);
+  EXPECT_TRUE(OS::OpenURL("https://example.com/page"));
+  EXPECT_TRUE(OS::OpenURL("market://details?id=com.paradrop.game"));
+  EXPECT_FALSE(OS::OpenURL("file:///etc/passwd"));
+  OS::Share("Check out Paradrop");
+  OS::Vibrate();
+  OS::Vibrate();
+  EXPECT_TRUE(launched_.empty());
+  if (video) {
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "the player's own");
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  const auto lines = pd::log::takeLines();
+  auto logged = [&](const std::string& needle) {
+    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(needle) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged(R"(os: opening "https://example.com/page")"));
+  EXPECT_TRUE(logged(R"(os: share "Check out Paradrop")"));
+
+  EXPECT_EQ(OS::takeRecord().toJson().dump(),
+            R"({"opened":["https://example.com/page","https://play.google.com/store/apps/details?id=com.paradrop.game"],)"
+            R"("refused":["file:///etc/passwd"],"shared":["Check out Paradrop"],"vibrations":2})");
+  EXPECT_EQ(OS::takeRecord().toJson().dump(), R"({"opened":[],"refused":[],"shared":[],"vibrations":0})");
+}
+
+TEST(OsRecord, KeepsTheNewestEntriesWhenFull) {
+  OsRecord record;
+  for (size_t i = 0; i < OsRecord::kMaxEntries + 3; ++i) record.opened(std::to_string(i));
+  ASSERT_EQ(record.openedUrls().size(), OsRecord::kMaxEntries);
+  EXPECT_EQ(record.openedUrls().front(), "3");
+  EXPECT_EQ(record.openedUrls().back(), std::to_string(OsRecord::kMaxEntries + 2));
 }
 
 TEST(ProcessLauncher, PassesEachArgumentWhole) {
