@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/frontend/Constant.h"
+
+#include <string>
+#include <vector>
+
+namespace pd::legacy {
+
+/// What the classic screens share: their own coin balance, the select sound on a screen's audio source,
+/// and showing or hiding an authored object that may be missing.
+
+/// The coin balance of the classic screens.
+inline int coins() { return PrefsStore::instance().GetInt("highScoreCoin"); }
+inline void setCoins(int value) { PrefsStore::instance().SetInt("highScoreCoin", value); }
+
+/// Plays a button's sound once at full volume, unless sound effects are switched off.
+inline void playSelect(AudioSource* source, const std::string& clip) {
+  if (source && !clip.empty() && Constant::IsSoundOn()) source->PlayOneShot(clip, 1.0f);
+}
+
+inline void setShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->setActive(shown);
+}
+
+/// Shows entry `index` of a list (when it lies inside it) and hides the others.
+inline void showOnly(const std::vector<Ref<SceneObject>>& list, int index) {
+  for (size_t i = 0; i < list.size(); ++i) setShown(list[i], int(i) == index);
+}
+
+}  // namespace pd::legacy

@@ -1,0 +1,14 @@
+#include "game/frontend/legacy/LockedLevels.h"
+
+#include "game/frontend/legacy/LegacyScreen.h"
+
+namespace pd {
+
+PD_REGISTER(LockedLevels) { r.field("locks", &LockedLevels::locks); }
+
+void LockedLevels::onStart() {
+  const int unlocked = PrefsStore::instance().GetInt("unlockNum");
+  for (size_t i = 0; i < locks.size(); ++i) legacy::setShown(locks[i], unlocked < int(i));
+}
+
+}  // namespace pd
