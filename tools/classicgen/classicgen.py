@@ -48,30 +48,32 @@ def world():
         return o if active else inactive(o)
 
     stage = [-0.95, 0, 0]
+
+    def platform():
+        return [obj("Platform", [comp("MeshRenderer", shape="cylinder", size=[1.5, 0.12, 1.5], color="#2a3a4a")],
+                    position=[stage[0], 0.06, stage[2]]),
+                obj("PlatformRim", [comp("MeshRenderer", shape="cylinder", size=[1.62, 0.08, 1.62], color="#d9a43a")],
+                    position=[stage[0], 0.03, stage[2]])]
     return [
         obj("Atmosphere", [comp("RenderSettings", skyZenith="#223347", skyHorizon="#8c7a5c", fogMode="Linear",
                                 fogColor="#4a4a44", fogStart=12, fogEnd=40)]),
         obj("Camera", [comp("Camera", fieldOfView=52, priority=1)], position=[0, 1.25, -3.6], rotation=[6, 0, 0]),
-        obj("Sun", [comp("Light", color="#fff2dc", intensity=1.1, ambientColor="#5a6070")], rotation=[40, -35, 0]),
+        obj("Sun", [comp("Light", color="#fff2dc", intensity=1.3, ambientColor="#8890a0")], rotation=[40, -35, 0]),
         obj("Hangar", children=[
-            block("Floor", [0, -0.05, 6], [30, 0.1, 30], "#4b4d48"),
-            block("BackWall", [0, 3, 9], [30, 6.5, 0.3], "#3b4a57"),
-            block("LeftWall", [-7, 3, 4], [0.3, 6.5, 14], "#34424e"),
-            block("RightWall", [7, 3, 4], [0.3, 6.5, 14], "#34424e"),
+            block("Floor", [0, -0.05, 6], [30, 0.1, 30], "#5d605a"),
+            block("BackWall", [0, 3, 9], [30, 6.5, 0.3], "#51677a"),
+            block("LeftWall", [-7, 3, 4], [0.3, 6.5, 14], "#475a6b"),
+            block("RightWall", [7, 3, 4], [0.3, 6.5, 14], "#475a6b"),
             block("Stripe", [0, 0.02, 2.2], [12, 0.02, 0.18], "#d9a43a"),
             block("CrateA", [2.4, 0.5, 3.2], [1, 1, 1], "#7a5a34"),
             block("CrateB", [3.3, 0.4, 3.6], [0.8, 0.8, 0.8], "#6d5030"),
             block("CrateC", [2.8, 1.35, 3.4], [0.7, 0.7, 0.7], "#81603a"),
             block("Locker", [-3.4, 1.1, 5.5], [1.6, 2.2, 0.6], "#44525e"),
-            obj("Platform", [comp("MeshRenderer", shape="cylinder", size=[1.5, 0.12, 1.5], color="#2a3a4a")],
-                position=[stage[0], 0.06, stage[2]]),
-            obj("PlatformRim", [comp("MeshRenderer", shape="cylinder", size=[1.62, 0.08, 1.62], color="#d9a43a")],
-                position=[stage[0], 0.03, stage[2]]),
         ]),
         # The soldiers on sale (shown by the start panel with the soldier page) and the armour on show.
         inactive(obj("Palyers", children=[soldier(f"Soldier{i + 1}", stage, s[2], active=i == 0)
-                                          for i, s in enumerate(SOLDIERS)])),
-        inactive(obj("ArmourModel", children=[soldier("Soldier", stage, ("#7d6b4c", "#232629"), yaw=200)])),
+                                          for i, s in enumerate(SOLDIERS)] + platform())),
+        inactive(obj("ArmourModel", children=[soldier("Soldier", stage, ("#7d6b4c", "#232629"), yaw=200)] + platform())),
     ]
 
 
@@ -79,13 +81,12 @@ def world():
 def coin_badge():
     """The coin balance, over every page."""
     return obj("CoinBadge", [comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0.5],
-                                  anchoredPosition=[-28, 46], size=[210, 58]), comp("Image", color="#00000000")], [
-        disc("LeftEnd", [-181, 0], 58, "#0b131c", anchor=(1, 0.5)),
-        box("Middle", [-105, 0], [152, 58], "#0b131c", anchor=(1, 0.5)),
-        disc("RightEnd", [-29, 0], 58, "#0b131c", anchor=(1, 0.5)),
-        obj("CoinAt", [comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0.5, 0.5],
-                            anchoredPosition=[29, 0], size=[58, 58])], [icon("coin", 52)]),
-        text("Coins", [28, 0], [140, 50], "5000", 30, GOLD, "MiddleRight"),
+                                  anchoredPosition=[-24, 46], size=[220, 60]), comp("Image", color="#00000000")], [
+        disc("LeftEnd", [-80, 0], 60, "#263a50"),
+        box("Middle", [0, 0], [160, 60], "#263a50"),
+        disc("RightEnd", [80, 0], 60, "#263a50"),
+        obj("CoinAt", [at([-80, 0], [60, 60])], [icon("coin", 56)]),
+        text("Coins", [24, 0], [150, 50], "5000", 30, GOLD),
     ])
 
 
@@ -101,15 +102,15 @@ def start_page():
 
 def soldier_card(i, s):
     name, role, outfit, price, stats = s
-    return card(f"Info{i + 1}", [-262, 10], [440, 420], [
-        text("Name", [0, -160], [400, 56], name, 44, AMBER),
-        text("Role", [0, -106], [390, 60], role, 19, MUTED),
-        bar("Armour", [0, -40], 360, stats[0], "ARMOUR"),
-        bar("Speed", [0, 14], 360, stats[1], "SPEED"),
-        bar("Aim", [0, 68], 360, stats[2], "AIM"),
+    return card(f"Info{i + 1}", [-262, -16], [440, 400], [
+        text("Name", [0, -150], [400, 56], name, 44, AMBER),
+        text("Role", [0, -98], [390, 60], role, 19, MUTED),
+        bar("Armour", [0, -34], 360, stats[0], "ARMOUR"),
+        bar("Speed", [0, 18], 360, stats[1], "SPEED"),
+        bar("Aim", [0, 70], 360, stats[2], "AIM"),
         # Under the buy button: shown once the buy button goes.
-        text("Owned", [0, 158], [300, 60], "OWNED", 30, GREEN),
-        pill(f"Buy{i + 1}", [0, 158], [300, 70], f"BUY  {price}",
+        text("Owned", [0, 146], [300, 60], "OWNED", 30, GREEN),
+        pill(f"Buy{i + 1}", [0, 146], [300, 70], f"BUY  {price}",
              [bind(C + "/CharacterSelection", f"BuyButtonP{i + 1}", component="PlayerSelectionManger")],
              color=GREEN, kind="coin"),
     ], anchor=(1, 0.5))
@@ -134,7 +135,7 @@ def soldier_page():
 def gun_silhouette(colour):
     """A rifle side view from rectangles."""
     return obj("Gun", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
-                            anchoredPosition=[0, -78], size=[380, 130])], [
+                            anchoredPosition=[0, -100], size=[380, 130])], [
         box("Stock", [-150, 6], [80, 40], colour),
         box("StockJoin", [-104, -2], [30, 26], colour),
         box("Body", [-20, -6], [150, 40], colour),
@@ -152,34 +153,34 @@ def gun_card(place, gun):
     number, name, blurb, price, stats, colour = gun
     children = [
         gun_silhouette(colour),
-        text("Name", [0, 10], [500, 50], name, 36, AMBER),
-        text("Blurb", [0, 48], [500, 30], blurb, 19, MUTED),
-        bar("Damage", [-170, 98], 150, stats[0], "DAMAGE"),
-        bar("Rate", [0, 98], 150, stats[1], "RATE"),
-        bar("Range", [170, 98], 150, stats[2], "RANGE"),
+        text("Name", [0, -8], [500, 50], name, 36, AMBER),
+        text("Blurb", [0, 28], [500, 30], blurb, 19, MUTED),
+        bar("Damage", [-170, 76], 150, stats[0], "DAMAGE"),
+        bar("Rate", [0, 76], 150, stats[1], "RATE"),
+        bar("Range", [170, 76], 150, stats[2], "RANGE"),
     ]
-    select = pill(f"Select{number}", [0, 162], [270, 66], "SELECT", [bind(C + "/GunsPanel", "SelectGunButton", number,
+    select = pill(f"Select{number}", [0, 138], [270, 66], "SELECT", [bind(C + "/GunsPanel", "SelectGunButton", number,
                                                                          "SelectGun")], color=BLUE, kind="check")
     if price is not None:
         children.append(inactive(select))
-        children.append(pill(f"Buy{number}", [0, 162], [270, 66], f"BUY  {price}",
+        children.append(pill(f"Buy{number}", [0, 138], [270, 66], f"BUY  {price}",
                              [bind(C + "/GunsPanel", "gunBuyButton", number, "buyGuns")], color=GREEN, kind="coin"))
         # The lock over a gun still for sale.
-        children.append(obj(f"Lock{number}", [at([0, -78], [400, 140]), comp("Image", color="#0b131cb0",
+        children.append(obj(f"Lock{number}", [at([0, -100], [400, 140]), comp("Image", color="#0b131cb0",
                                                                             raycastTarget=False)],
                             [disc("Badge", [0, 0], 86, RED), icon("lock", 56)]))
     else:
         children.append(select)
-        children.append(text("Free", [200, -150], [140, 30], "FREE", 22, GREEN))
+        children.append(text("Free", [206, -176], [140, 30], "FREE", 22, GREEN))
     # Place markers: this card's own place lit.
-    children += [disc(f"Dot{k}", [-30 + 30 * k, 206], 14, AMBER if k == place else "#3d5a78") for k in range(3)]
-    c = card(f"Gun{place}", [600 * place, 0], [560, 440], children)
+    children += [disc(f"Dot{k}", [-30 + 30 * k, 184], 14, AMBER if k == place else "#3d5a78") for k in range(3)]
+    c = card(f"Gun{place}", [600 * place, 0], [560, 400], children)
     return c if place == 0 else inactive(c)
 
 
 def guns_pages():
     shop = screen("GunsPanel", "ARMOURY", [
-        text("Hint", [0, -40], [560, 30], "Buy a gun to deploy with it", 20, MUTED, anchor=(0.5, 1)),
+        text("Hint", [0, -26], [560, 30], "Buy a gun to deploy with it", 20, MUTED, anchor=(0.5, 1)),
         inactive(next_button("Next", startpanel_call("NextOfWeaponSelection"))),
     ], back=("back", startpanel_call("BackofWeaponSelection")))
     row = C + "/WeaponSelection/Row"
@@ -190,8 +191,8 @@ def guns_pages():
              lookimg1=row + "/Gun0/Lock1", lookimg2=row + "/Gun1/Lock2", moneyDisplay=C + "/CoinBadge/Coins"),
         comp("SelectGun"),
     ]
-    carousel = inactive(obj("WeaponSelection", [stretch(top=92, bottom=150)], [
-        obj("Row", [at([0, 0], [560, 440]), comp("Animator", controller="carousel"), comp("CarouselSlide")],
+    carousel = inactive(obj("WeaponSelection", [stretch(top=92, bottom=60)], [
+        obj("Row", [at([0, 0], [560, 400]), comp("Animator", controller="carousel"), comp("CarouselSlide")],
             [gun_card(p, g) for p, g in enumerate(GUNS)]),
         # The arrow held in `up` steps back and the one in `down` steps on.
         round_button("Prev", [-348, 0], 92, "left", [bind(C + "/WeaponSelection", "DownMoveButton",
@@ -216,13 +217,13 @@ def loadout_page():
 
 def armour_page():
     return screen("ArmourSelection", "ARMOUR", [
-        card("Info", [-262, 10], [440, 420], [
-            text("Name", [0, -160], [400, 56], "PLATE CARRIER", 40, AMBER),
-            text("Role", [0, -106], [390, 60], "Ceramic plates front and back. Issued free to every soldier.", 19, MUTED),
+        card("Info", [-262, -16], [440, 400], [
+            text("Name", [0, -150], [400, 56], "PLATE CARRIER", 40, AMBER),
+            text("Role", [0, -98], [390, 60], "Ceramic plates front and back. Issued free to every soldier.", 19, MUTED),
             bar("Protection", [0, -30], 360, 0.85, "PROTECTION"),
             bar("Weight", [0, 30], 360, 0.5, "WEIGHT"),
-            obj("Issued", [at([0, 140], [300, 60])], [icon("check", 44, GREEN),
-                                                       text("Label", [30, 0], [220, 60], "EQUIPPED", 30, GREEN)]),
+            obj("Issued", [at([0, 136], [300, 60])], [obj("CheckAt", [at([-96, 0], [48, 48])], [icon("check", 44, GREEN)]),
+                                                       text("Label", [24, 0], [200, 60], "EQUIPPED", 30, GREEN)]),
         ], anchor=(1, 0.5)),
         next_button("Next", startpanel_call("NextofArmourSelection")),
     ], back=("back", startpanel_call("BackofArmourSelection")), dim=False)
@@ -240,7 +241,7 @@ def level_page():
             disc("Rim", [0, 0], 100, "#ffffff40", "ring"),
             text("Number", [0, 0], [100, 100], str(i + 1), 40, WHITE),
             inactive(disc("Highlight", [0, 0], 134, AMBER, "ring")),
-            obj("Lock", [at([0, 0], [100, 100]), comp("Image", sprite="circle", color="#0b131cc8", raycastTarget=False)],
+            obj("Lock", [at([0, 0], [100, 100]), comp("Image", sprite="circle", color="#16222f", raycastTarget=False)],
                 [icon("lock", 46, "#d6dde4")]),
         ]))
     page = screen("LevelSelection", "SELECT LEVEL", [
