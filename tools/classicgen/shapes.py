@@ -1,23 +1,12 @@
 """Interface pieces for the classic screens, drawn from plain rectangles and the built-in "circle" and "ring"
 sprites: round buttons with icons, pills, panels, texts. Positions are canvas units (1280 x 720 reference,
 y downwards); a piece placed with `at` sits with its centre at `pos` from the anchor point of its parent."""
+import sys
+from pathlib import Path
 
-
-def obj(name, components=(), children=(), **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
+# Scene objects, components and event bindings are written as the level generator writes them.
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "levelgen"))
+from levelgen import bind, comp, obj  # noqa: E402,F401
 
 
 def _r(values):
@@ -33,15 +22,6 @@ def stretch(top=0, bottom=0, left=0, right=0):
     """Fills the parent, inset by the given margins."""
     return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0, 0], anchoredPosition=[left, top],
                 size=[-(left + right), -(top + bottom)])
-
-
-def bind(target, op, arg=None, component=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    if component:
-        b["component"] = component
-    return b
 
 
 def inactive(o):

@@ -36,7 +36,8 @@ void LevelSlectionManager::onFrame() {
 Routine LevelSlectionManager::refresh() {
   co_await seconds(0.5);
   firstUnlock = PrefsStore::instance().GetInt("unlockNum");
-  if (firstUnlock >= 0 && size_t(firstUnlock) < imageButton.size()) legacy::setShown(imageButton[size_t(firstUnlock)], true);
+  if (firstUnlock >= 0 && size_t(firstUnlock) < imageButton.size())
+    legacy::setShown(imageButton[size_t(firstUnlock)], true);
   indexLevel = firstUnlock;
   once = false;
 }

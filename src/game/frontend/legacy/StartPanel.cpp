@@ -7,6 +7,7 @@
 namespace pd {
 
 using legacy::setShown;
+using S = StartPanel;
 
 PD_REGISTER(StartPanel) {
   r.field("Palyers", &StartPanel::Palyers)
@@ -48,95 +49,53 @@ void StartPanel::onFrame() {
   if (Text* t = displayMoney.get()) t->setText(std::to_string(legacy::coins()));
 }
 
-void StartPanel::click() { legacy::playSelect(audi.get(), selectSound); }
+void StartPanel::go(std::initializer_list<Step> steps) {
+  legacy::playSelect(audi.get(), selectSound);
+  for (const auto& [panel, shown] : steps) setShown(this->*panel, shown);
+}
 
 void StartPanel::StartButton() {
-  click();
-  setShown(Palyers, true);
-  setShown(CharacterSelection, true);
-  setShown(startPanel, false);
+  go({{&S::Palyers, true}, {&S::CharacterSelection, true}, {&S::startPanel, false}});
 }
-
 void StartPanel::CharacterNext() {
-  click();
-  setShown(gunsPanel, true);
-  setShown(WeaponSelection, true);
-  setShown(CharacterSelection, false);
-  setShown(Palyers, false);
+  go({{&S::gunsPanel, true}, {&S::WeaponSelection, true}, {&S::CharacterSelection, false}, {&S::Palyers, false}});
 }
-
 void StartPanel::NextOfWeaponSelection() {
-  click();
-  setShown(gunsPanel, false);
-  setShown(WeaponSelection, false);
-  setShown(levelSelection, true);
+  go({{&S::gunsPanel, false}, {&S::WeaponSelection, false}, {&S::levelSelection, true}});
 }
-
 void StartPanel::BackofWeaponSelection() {
-  click();
-  setShown(CharacterSelection, true);
-  setShown(WeaponSelection, false);
-  setShown(gunsPanel, false);
-  setShown(Palyers, true);
+  go({{&S::CharacterSelection, true}, {&S::WeaponSelection, false}, {&S::gunsPanel, false}, {&S::Palyers, true}});
 }
-
 void StartPanel::BackofLevelSelection() {
-  click();
-  setShown(WeaponSelection, true);
-  setShown(levelSelection, false);
-  setShown(gunsPanel, true);
+  go({{&S::WeaponSelection, true}, {&S::levelSelection, false}, {&S::gunsPanel, true}});
 }
 
 void StartPanel::WeaponORArmourBtn(int any) {
-  click();
-  if (any == 1) {
-    setShown(weaponOrArmour, false);
-    setShown(WeaponSelection, true);
-    setShown(gunsPanel, true);
-  } else if (any == 2) {
-    setShown(armour, true);
-    setShown(armourSelection, true);
-    setShown(weaponOrArmour, false);
-  }
+  if (any == 1)
+    go({{&S::weaponOrArmour, false}, {&S::WeaponSelection, true}, {&S::gunsPanel, true}});
+  else if (any == 2)
+    go({{&S::armour, true}, {&S::armourSelection, true}, {&S::weaponOrArmour, false}});
+  else
+    go({});
 }
 
 void StartPanel::BackofArmourSelection() {
-  click();
-  setShown(armour, false);
-  setShown(armourSelection, false);
-  setShown(weaponOrArmour, true);
+  go({{&S::armour, false}, {&S::armourSelection, false}, {&S::weaponOrArmour, true}});
 }
-
 void StartPanel::BackOfweaponOrArmour() {
-  click();
-  setShown(weaponOrArmour, false);
-  setShown(startPanel, true);
+  go({{&S::weaponOrArmour, false}, {&S::startPanel, true}});
 }
-
 void StartPanel::NextofArmourSelection() {
-  click();
-  setShown(armour, false);
-  setShown(armourSelection, false);
-  setShown(levelSelection, true);
+  go({{&S::armour, false}, {&S::armourSelection, false}, {&S::levelSelection, true}});
 }
-
 void StartPanel::NextOfWeaponOrArmour() {
-  click();
-  setShown(weaponOrArmour, false);
-  setShown(levelSelection, true);
+  go({{&S::weaponOrArmour, false}, {&S::levelSelection, true}});
 }
-
 void StartPanel::OpenWeaponOrArmour() {
-  click();
-  setShown(weaponOrArmour, true);
-  setShown(startPanel, false);
+  go({{&S::weaponOrArmour, true}, {&S::startPanel, false}});
 }
-
 void StartPanel::BackofCharacterSelection() {
-  click();
-  setShown(startPanel, true);
-  setShown(CharacterSelection, false);
-  setShown(Palyers, false);
+  go({{&S::startPanel, true}, {&S::CharacterSelection, false}, {&S::Palyers, false}});
 }
 
 }  // namespace pd

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Registry.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace pd {
 
@@ -49,7 +51,9 @@ class StartPanel : public Component {
   void onFrame() override;
 
  private:
-  void click();
+  /// One step of the flow: the select sound, then each panel shown or hidden in order.
+  using Step = std::pair<Ref<SceneObject> StartPanel::*, bool>;
+  void go(std::initializer_list<Step> steps);
 };
 
 }  // namespace pd
