@@ -101,8 +101,10 @@ def start_page():
 
 
 def soldier_card(i, s):
+    """What shows with soldier i: its card, and a ring round its pick button."""
     name, role, outfit, price, stats = s
-    return card(f"Info{i + 1}", [-262, -16], [440, 400], [
+    ring = disc("Picked", [96 + i * 150, -112], 122, AMBER, "ring", anchor=(0, 1))
+    return obj(f"Info{i + 1}", [stretch()], [ring, card("Card", [-262, -16], [440, 400], [
         text("Name", [0, -150], [400, 56], name, 44, AMBER),
         text("Role", [0, -98], [390, 60], role, 19, MUTED),
         bar("Armour", [0, -34], 360, stats[0], "ARMOUR"),
@@ -113,7 +115,7 @@ def soldier_card(i, s):
         pill(f"Buy{i + 1}", [0, 146], [300, 70], f"BUY  {price}",
              [bind(C + "/CharacterSelection", f"BuyButtonP{i + 1}", component="PlayerSelectionManger")],
              color=GREEN, kind="coin"),
-    ], anchor=(1, 0.5))
+    ], anchor=(1, 0.5))])
 
 
 def soldier_page():
@@ -126,7 +128,7 @@ def soldier_page():
     ], back=("back", startpanel_call("BackofCharacterSelection")), dim=False)
     page["components"].append(comp("AudioSource"))
     page["components"].append(comp("PlayerSelectionManger", selectPlayer=SOUND, displayScore=C + "/CoinBadge/Coins",
-                                   buyButtons=[C + f"/CharacterSelection/Info{i + 1}/Buy{i + 1}" for i in range(2)],
+                                   buyButtons=[C + f"/CharacterSelection/Info{i + 1}/Card/Buy{i + 1}" for i in range(2)],
                                    playerInfo=[C + f"/CharacterSelection/Info{i + 1}" for i in range(2)],
                                    players=[f"/Palyers/Soldier{i + 1}" for i in range(2)]))
     return page

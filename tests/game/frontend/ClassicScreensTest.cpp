@@ -26,10 +26,12 @@ class ClassicTest : public GameTest {
     LevelSlectionManager::indexLevel = 0;
   }
 
-  /// Loads the classic scene and runs its first frames.
-  void open() {
+  /// Loads the classic scene (with `extra` objects beside it) and runs its first frames.
+  void open(const nlohmann::json& extra = nlohmann::json::array()) {
     std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/classic.json");
-    loadScene(nlohmann::json::parse(in));
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : extra) scene["objects"].push_back(o);
+    loadScene(scene);
     frames(2);
   }
   /// Taps the button at `path` (through its authored bindings) and lets a frame pass.
@@ -69,12 +71,12 @@ TEST_F(ClassicTest, EveryStartRefillsTheBalanceAndTheSoldierShopSellsOnlyAboveIt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.balance);
     prefs().DeleteKey("unlockPlayerNum");
-    at(C + "/CharacterSelection/Info1/Buy1")->setActive(true);
+    at(C + "/CharacterSelection/Info1/Card/Buy1")->setActive(true);
     prefs().SetInt("highScoreCoin", c.balance);
     shop.BuyButtonP1();
     EXPECT_EQ(prefs().GetInt("unlockPlayerNum"), c.sold ? 1 : 0);
     EXPECT_EQ(coins(), c.sold ? c.balance - 2000 : c.balance);
-    EXPECT_EQ(active(C + "/CharacterSelection/Info1/Buy1"), !c.sold);
+    EXPECT_EQ(active(C + "/CharacterSelection/Info1/Card/Buy1"), !c.sold);
   }
   EXPECT_EQ(text(C + "/CoinBadge/Coins"), "1");
 }
@@ -88,7 +90,7 @@ TEST_F(ClassicTest, APurchaseNeverLowersThePlayersBought) {
   EXPECT_EQ(prefs().GetInt("unlockPlayerNum"), 2);
   EXPECT_EQ(coins(), 4000);
   // The second soldier covers the first: its buy button goes too, and a stray buy costs nothing.
-  EXPECT_FALSE(active(C + "/CharacterSelection/Info1/Buy1"));
+  EXPECT_FALSE(active(C + "/CharacterSelection/Info1/Card/Buy1"));
   shop.BuyButtonP1();
   EXPECT_EQ(prefs().GetInt("unlockPlayerNum"), 2);
   EXPECT_EQ(coins(), 4000);
@@ -96,9 +98,9 @@ TEST_F(ClassicTest, APurchaseNeverLowersThePlayersBought) {
   // A later visit opens the shop with both soldiers owned.
   open();
   tap(C + "/StartPanel/StartBtn");
-  EXPECT_FALSE(active(C + "/CharacterSelection/Info1/Buy1"));
-  EXPECT_FALSE(active(C + "/CharacterSelection/Info2/Buy2"));
-  EXPECT_TRUE(at(C + "/CharacterSelection/Info2/Owned")->activeSelf());
+  EXPECT_FALSE(active(C + "/CharacterSelection/Info1/Card/Buy1"));
+  EXPECT_FALSE(active(C + "/CharacterSelection/Info2/Card/Buy2"));
+  EXPECT_TRUE(at(C + "/CharacterSelection/Info2/Card/Owned")->activeSelf());
 }
 
 TEST_F(ClassicTest, ChoosingASoldierShowsItsModelAndCardAlone) {
@@ -257,16 +259,29 @@ TEST_F(ClassicTest, TheGridHighlightsTheUnlockedLevelHalfASecondAfterOpeningAndL
   }
 }
 
-TEST_F(ClassicTest, TappingALevelHighlightsItAloneEvenWhenLocked) {
-  open();
+TEST_F(ClassicTest, TappingALevelHighlightsItAloneEvenWhenLockedAndTakesItsCatalogueEntry) {
+  // A catalogue of two levels, shorter than the grid.
+  nlohmann::json catalogue = {
+      {"name", "Catalogue"},
+      {"components",
+       {{{"type", "GameData"},
+         {"fields",
+          {{"Missions",
+            {{{"name", "Valley"},
+              {"Levels", {{{"objective", "Clear the street"}, {"reward", 100}, {"target", 2}},
+                          {{"objective", "Hold the ridge"}, {"reward", 150}, {"target", 3}}}}}}}}}}}}};
   StartPanel::first = false;
-  open();
+  open(nlohmann::json::array({catalogue}));
   advance(0.6);
+  auto& grid = *at(C + "/LevelSelection")->getComponent<LevelSlectionManager>();
   sounds();
-  tap(C + "/LevelSelection/Grid/Level4");
+  tap(C + "/LevelSelection/Grid/Level1");
+  EXPECT_EQ(grid._selectedLevel.getObjective(), "Hold the ridge");
+  tap(C + "/LevelSelection/Grid/Level4");  // locked, and past the catalogue's end
   for (int i = 0; i < 15; ++i)
     EXPECT_EQ(active(C + "/LevelSelection/Grid/Level" + std::to_string(i) + "/Highlight"), i == 4) << i;
   EXPECT_TRUE(active(C + "/LevelSelection/Grid/Level4/Lock"));
+  EXPECT_EQ(grid._selectedLevel.getObjective(), "Hold the ridge");
   EXPECT_THAT(sounds(), ::testing::Contains("oneshot click"));
 }
 
