@@ -77,7 +77,9 @@ def bind(target, op, arg=None, component=None):
 
 
 def button(name, anchor, pos, size, caption, on_click=(), interactable=True, color="#2e5d8a", font=26):
-    return obj(name, [rect(anchor, pos, size), comp("Image", color=color),
+    return obj(name, [rect(anchor, pos, size),
+                      comp("ControlGraphic", shape="rounded", color=color, rimColor="#ffffff70", rimWidth=2,
+                           cornerRadius=min(size[1] // 2, 28)),
                       comp("Button", interactable=interactable, onClick=list(on_click))],
                [label("Label", [0.5, 0.5], [0, 0], size, caption, font)])
 
@@ -86,15 +88,61 @@ GAME = "/Game"
 PLAYER = "/Player"
 
 
-def control(name, pos, size, caption, press=(), release=()):
-    """An on-screen control button on the right-hand cluster."""
-    return obj(name, [rect([1, 1], pos, size, [0.5, 0.5]), comp("Image", color="#ffffff55"),
-                      comp("ControlButton", onPress=list(press), onRelease=list(release))],
-               [label("Label", [0.5, 0.5], [0, 0], size, caption, 20)])
+def control(name, pos, size, icon, press=(), release=(), fill="#141b2480", children=()):
+    """A round on-screen control of the right-hand cluster, placed from the bottom-right corner."""
+    return obj(name, [rect([1, 1], pos, size, [0.5, 0.5]),
+                      comp("ControlGraphic", icon=icon, color=fill, rimColor="#ffffffa0", rimWidth=3,
+                           iconColor="#ffffffee"),
+                      comp("ControlButton", onPress=list(press), onRelease=list(release))], children)
 
 
 def hold(op):
     return [bind(PLAYER, op, True, "InputControl")], [bind(PLAYER, op, False, "InputControl")]
+
+
+# The right thumb's cluster, centre and size in canvas units from the bottom-right corner. The fire button
+# sits in the corner; the others ring it with a clear lane to its left (where the fire prompt's arrow runs)
+# and stay off the bottom middle, where the weapon is held, and off the top bar.
+CLUSTER = {
+    "Fire": ([-150, -150], 176), "Reload": ([-320, -70], 84), "Zoom": ([-320, -280], 96),
+    "Jump": ([-170, -330], 96), "Crouch": ([-60, -300], 80), "Grenade": ([-290, -410], 84),
+    "Weapon": ([-110, -430], 84),
+}
+# Tutorial prompts: a bubble in the free band above the weapon and left of the cluster, and an arrow from the
+# bubble to its control that threads between the other controls. Bubble centre, arrow start and tip.
+PROMPTS = [
+    ("PressFire", "Tap FIRE to shoot", [-560, -260], [-400, -245], [-245, -165]),
+    ("PressZoom", "Tap ZOOM to aim", [-600, -290], [-440, -290], [-372, -285]),
+    ("ChangeWeapon", "Tap to switch weapons", [-520, -510], [-360, -505], [-150, -455]),
+    ("PressGrenade", "Tap to throw a grenade", [-560, -410], [-400, -410], [-336, -410]),
+    ("PressJump", "Tap JUMP to jump", [-560, -350], [-400, -350], [-222, -340]),
+]
+BUBBLE = [320, 60]
+GOLD = "#ffd24d"
+
+
+def cluster(name, icon, press=(), release=(), **kw):
+    pos, size = CLUSTER[name]
+    return control(name, pos, [size, size], icon, press, release, **kw)
+
+
+def prompt(name, text, centre, start, tip):
+    """A tutorial prompt: its bubble and text, and an arrow to the control it teaches (points from the
+    bottom-right corner, like the cluster)."""
+    lo = [min(start[0], tip[0]), min(start[1], tip[1])]
+    size = [max(abs(tip[0] - start[0]), 1), max(abs(tip[1] - start[1]), 1)]
+    # The arrow's rectangle spans start to tip; from/to say which corners, 0..1 across it (y down).
+    frm = [(start[0] - lo[0]) / size[0], (start[1] - lo[1]) / size[1]]
+    to = [(tip[0] - lo[0]) / size[0], (tip[1] - lo[1]) / size[1]]
+    arrow = obj("Arrow", [comp("UiRect", anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0, 0],
+                               anchoredPosition=lo, size=size),
+                          comp("ControlGraphic", shape="arrow", color=GOLD, rimWidth=0, **{"from": frm}, to=to,
+                               raycastTarget=False)])
+    bubble = obj("Bubble", [rect([1, 1], centre, BUBBLE, [0.5, 0.5]),
+                            comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor=GOLD, rimWidth=2,
+                                 cornerRadius=24, raycastTarget=False)],
+                 [label("Text", [0.5, 0.5], [0, 0], BUBBLE, text, 24, color=GOLD)])
+    return obj(name, [stretch()], [arrow, bubble], active=False)
 
 
 def hud():
@@ -108,34 +156,49 @@ def hud():
     pick_p, pick_r = hold("PickWeapon")
     tutorial = lambda op: bind(GAME, op, component="GameplayController")
     controls = obj("Controls", children=[
-        obj("LookPad", [rect([0.5, 0.5], [160, 0], [960, 720]), comp("TouchPad", sensitivity=1.0),
+        # Looking: every touch on the right three quarters that no control takes.
+        obj("LookPad", [comp("UiRect", anchorMin=[0.28, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                             anchoredPosition=[0, 0], size=[0, 0]), comp("TouchPad", sensitivity=1.0),
                         comp("DragHandeler", touchPad=c + "/Controls/LookPad", MouseLook=PLAYER + "/PlayerCamera")]),
-        obj("Joystick", [rect([0, 1], [180, -170], [240, 240], [0.5, 0.5]), comp("Image", color="#ffffff30"),
+        obj("Joystick", [rect([0, 1], [190, -185], [250, 250], [0.5, 0.5]),
+                         comp("ControlGraphic", icon="stick", iconSize=0.92, color="#ffffff1c", rimColor="#ffffff80",
+                              rimWidth=3, iconColor="#ffffffa0"),
                          comp("Joystick", knob=c + "/Controls/Joystick/Knob")],
-            [image("Knob", [0.5, 0.5], [0, 0], [90, 90], "#ffffff90")]),
-        control("Fire", [-150, -170], [150, 150], "FIRE", fire_p + [tutorial("PressFireBtn")], fire_r),
-        control("Zoom", [-300, -120], [100, 100], "ZOOM",
-                [bind(PLAYER, "Zoom_UI", True, "InputControl"), tutorial("PressZoomBtn")]),
-        control("Jump", [-110, -340], [100, 100], "JUMP", jump_p + [tutorial("PressJumpBtn")], jump_r),
-        control("Crouch", [-240, -300], [90, 90], "CROUCH", crouch_p, crouch_r),
-        control("Reload", [-400, -80], [90, 90], "RELOAD", reload_p, reload_r),
-        control("Weapon", [-90, -480], [110, 80], "WEAPON", weap_p + [tutorial("ChangeWeaponButton")], weap_r),
-        control("Grenade", [-250, -450], [90, 90], "GRENADE", gren_p + [tutorial("PressGeranadeBtn")], gren_r),
+            [obj("Knob", [rect([0.5, 0.5], [0, 0], [104, 104]),
+                          comp("ControlGraphic", color="#ffffff99", rimColor="#ffffffe0", rimWidth=2)])]),
+        cluster("Fire", "fire", fire_p + [tutorial("PressFireBtn")], fire_r, fill="#b8302699"),
+        cluster("Zoom", "zoom", [bind(PLAYER, "Zoom_UI", True, "InputControl"), tutorial("PressZoomBtn")]),
+        cluster("Jump", "jump", jump_p + [tutorial("PressJumpBtn")], jump_r),
+        cluster("Crouch", "crouch", crouch_p, crouch_r),
+        cluster("Reload", "reload", reload_p, reload_r),
+        cluster("Weapon", "weapon", weap_p + [tutorial("ChangeWeaponButton")], weap_r),
+        cluster("Grenade", "grenade", gren_p + [tutorial("PressGeranadeBtn")], gren_r),
         obj("Desktop", [comp("DesktopMapper", joystick=c + "/Controls/Joystick", touchPad=c + "/Controls/LookPad",
                              fire=c + "/Controls/Fire", zoom=c + "/Controls/Zoom", jump=c + "/Controls/Jump",
                              crouch=c + "/Controls/Crouch", reload=c + "/Controls/Reload",
                              grenade=c + "/Controls/Grenade", weapon=c + "/Controls/Weapon", use=c + "/HUD/PickUp",
                              pause=c + "/HUD/PauseBtn")]),
     ])
-    prompts = obj("Prompts", children=[
-        label(n, [0.5, 0.5], pos, [520, 60], t, 30, color="#ffe14d", active=False) for n, pos, t in [
-            ("SwipeTouch", [0, -120], "Swipe the screen to look around"),
-            ("PressFire", [300, 140], "Press FIRE to shoot  >>"),
-            ("PressZoom", [230, 200], "Press ZOOM to aim  >>"),
-            ("ChangeWeapon", [300, -140], "Press WEAPON to switch guns  >>"),
-            ("PressGrenade", [240, -40], "Press GRENADE to throw  >>"),
-            ("PressJump", [300, 0], "Press JUMP to jump  >>")]])
+    quiet = comp("PanelGroup", interactable=False, blocksRaycasts=False)
+    swipe = obj("SwipeTouch", [stretch()], [
+        obj("Bubble", [rect([0.5, 0.5], [0, -150], [520, 64], [0.5, 0.5]),
+                       comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor=GOLD, rimWidth=2,
+                            cornerRadius=26, raycastTarget=False)],
+            [label("Text", [0.5, 0.5], [0, 0], [520, 64], "Swipe the screen to look around", 26, color=GOLD)]),
+        obj("Left", [rect([0.5, 0.5], [-330, -150], [90, 30], [0.5, 0.5]),
+                     comp("ControlGraphic", shape="arrow", color=GOLD, **{"from": [1, 0.5]}, to=[0, 0.5],
+                          raycastTarget=False)]),
+        obj("Right", [rect([0.5, 0.5], [330, -150], [90, 30], [0.5, 0.5]),
+                      comp("ControlGraphic", shape="arrow", color=GOLD, **{"from": [0, 0.5]}, to=[1, 0.5],
+                           raycastTarget=False)])], active=False)
+    prompts = obj("Prompts", [stretch(), quiet], [swipe] + [prompt(*p) for p in PROMPTS])
+    effects = obj("Effects", [stretch(), quiet], [
+        obj("KillReward", [rect([0.5, 0.5], [0, -90], [220, 50]), comp("Text", text="+100", fontSize=40,
+                                                                      alignment="MiddleCenter", color=GOLD)],
+            active=False)])
     hudpanel = obj("HUD", children=[
+        obj("Blood", [stretch(), comp("ControlGraphic", shape="vignette", color="#a00000b0", edgeDepth=0.24,
+                                      rimWidth=0, raycastTarget=False)], active=False),
         image("TopBar", [0.5, 0], [0, 0], [1280, 64], "#00000066"),
         label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
         label("Alive", [0, 0], [20, 30], [120, 30], "0", 28, "MiddleLeft"),
@@ -143,23 +206,22 @@ def hud():
         label("Kills", [0, 0], [150, 30], [120, 30], "0", 28, "MiddleLeft"),
         label("TargetLabel", [0.5, 0], [0, 8], [200, 24], "TARGET", 18, "MiddleCenter", "#ffcc66"),
         label("Target", [0.5, 0], [0, 30], [200, 30], "0", 28),
-        label("CashLabel", [1, 0], [-230, 8], [120, 24], "REWARD", 18, "MiddleRight", "#ffcc66"),
-        label("Cash", [1, 0], [-230, 30], [120, 30], "0", 28, "MiddleRight"),
-        label("RewardLabel", [1, 0], [-100, 8], [90, 24], "BONUS", 18, "MiddleRight", "#ffcc66"),
-        label("Reward", [1, 0], [-100, 30], [90, 30], "0", 28, "MiddleRight"),
+        label("CashLabel", [1, 0], [-250, 8], [120, 24], "REWARD", 18, "MiddleRight", "#ffcc66"),
+        label("Cash", [1, 0], [-250, 30], [120, 30], "0", 28, "MiddleRight"),
+        label("RewardLabel", [1, 0], [-110, 8], [90, 24], "BONUS", 18, "MiddleRight", "#ffcc66"),
+        label("Reward", [1, 0], [-110, 30], [90, 30], "0", 28, "MiddleRight"),
         image("HealthBack", [0, 0], [20, 76], [300, 18], "#00000088"),
         image("Health", [0, 0], [20, 76], [300, 18], "#d83a3a", fillAmount=1.0, fillMethod="Horizontal"),
-        obj("Blood", [stretch(), comp("Image", color="#b0000055", raycastTarget=False)], active=False),
-        obj("KillReward", [rect([0.5, 0.5], [0, -90], [220, 50]), comp("Text", text="+100", fontSize=40,
-                                                                      alignment="MiddleCenter", color="#ffe14d")],
-            active=False),
-        obj("PickUp", [rect([1, 0.5], [-200, 60], [260, 70]), comp("Image", color="#00000088"),
+        obj("PickUp", [rect([0.5, 0.5], [0, 100], [300, 64]),
+                       comp("ControlGraphic", shape="rounded", icon="use", iconSize=0.6, color="#101820c0",
+                            rimColor="#7dff7a", rimWidth=2, iconColor="#7dff7a", cornerRadius=20),
                        comp("ControlButton", onPress=pick_p, onRelease=pick_r)],
-            [label("Info", [0.5, 0.5], [0, 0], [250, 60], "", 22)], active=False),
-        button("PauseBtn", [1, 0], [-20, 70], [70, 50], "II", [bind(GAME, "GamePause", component="GameplayController")],
-               color="#00000088", font=26),
+            [label("Info", [0.5, 0.5], [24, 0], [240, 56], "", 24)], active=False),
+        obj("PauseBtn", [rect([1, 0], [-12, 6], [52, 52], [1, 0]),
+                         comp("ControlGraphic", icon="pause", iconSize=0.5, color="#00000066", rimColor="#ffffff90",
+                              rimWidth=2),
+                         comp("Button", onClick=[bind(GAME, "GamePause", component="GameplayController")])]),
     ])
-    hudpanel["children"][-1]["components"][0] = rect([1, 0], [-20, 70], [70, 50], [1, 0])
 
     def panel(name, comps, children, active=False):
         o = obj(name, [stretch(), comp("Image", color="#000000b0"), comp("PanelGroup")] + comps, children)
@@ -205,8 +267,12 @@ def hud():
                button("Replay", [0.5, 0.5], [-170, 160], [280, 70], "REPLAY", [gp("OnReplayPressed")]),
                button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")])]),
     ])
-    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)],
-               [hudpanel, controls, prompts, panels])
+    # Drawn in this order: the HUD, the controls, the prompts and pop-ups, then the panels over all of them.
+    # While a panel is up it dims everything behind it, and the prompts and pop-ups fade out (HudCover).
+    cover = comp("HudCover", panels=[p + "/" + n for n in ("Objective", "Complete", "Failed", "Pause")],
+                 hide=[c + "/Prompts", c + "/Effects"])
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), cover],
+               [hudpanel, controls, prompts, effects, panels])
 
 
 # ---------------------------------------------------------------- layouts
@@ -377,6 +443,32 @@ def terrorist_template():
              layer=CHARACTER_LAYER)], tag="terrorist")
 
 
+# Where the player holds a weapon, in the eye's space: low and near the middle, so the bottom middle of the
+# screen shows the weapon and the corners stay free for the thumbs' controls.
+HELD_AT = [0.05, -0.27, 0.62]
+
+
+def hold_weapons(rig):
+    """Moves the guns to the held pose and gives each firearm its muzzle flash at the barrel's tip."""
+    eye = next(ch for ch in rig["children"] if ch["name"] == "PlayerCamera")
+    weapons = next(ch for ch in eye["children"] if ch["name"] == "FPS Weapons")
+    for w in weapons["children"]:
+        w["position"] = list(HELD_AT)
+        w["rotation"] = [0, 0, 0]
+        barrel = next((ch for ch in w.get("children", []) if ch["name"] == "Barrel"), None)
+        if barrel is None:
+            continue  # knife and grenade: nothing to flash
+        tip = barrel["position"][2] + barrel["components"][0]["fields"]["size"][1] / 2
+        flash = obj("Flash", [comp("MuzzleFlash", showFor=0.05),
+                              comp("MeshRenderer", shape="sphere", size=[0.06, 0.06, 0.13], color="#fff1b8", glow=True)],
+                    [obj("Star", [comp("MeshRenderer", shape="box", size=[0.19, 0.022, 0.01], color="#ffc25a", glow=True)]),
+                     obj("Star2", [comp("MeshRenderer", shape="box", size=[0.022, 0.19, 0.01], color="#ffc25a", glow=True)])],
+                    position=[0, barrel["position"][1], round(tip + 0.07, 3)], active=False)
+        w["children"] = [ch for ch in w["children"] if ch["name"] != "Flash"] + [flash]
+        fields = next(c for c in w["components"] if c["type"] == "Weapon")["fields"]
+        fields["muzzleFlash"] = PLAYER + "/PlayerCamera/FPS Weapons/" + w["name"] + "/Flash"
+
+
 def player_rig():
     """The kit player from the shooting range, with the game's input bridge in place of the desktop mapper."""
     range_scene = json.loads((ROOT / "content/scenes/range.json").read_text())
@@ -389,8 +481,8 @@ def player_rig():
     for c in rig["components"]:
         if c["type"] == "FPSPlayer":
             c.setdefault("fields", {})["respawnDelay"] = 0
-        if c["type"] == "FPSHud":  # the level's own health bar and weapon display stand in the head-up display
-            c.setdefault("fields", {}).update(showHealth=False, showAmmo=False)
+        if c["type"] == "FPSHud":  # the level's own health bar, weapon display and blood stand in for the kit's
+            c.setdefault("fields", {}).update(showHealth=False, showAmmo=False, showHitFlash=False)
     for weapon in walk(rig):
         fields = weapon.setdefault("fields", {})
         # Grenades and the sniper rifle come from the store (the ownership pass) or a sniper level's loadout.
@@ -401,6 +493,7 @@ def player_rig():
     rig["components"].append(comp("InputControl", Joystick="/Canvas/Controls/Joystick",
                                   ItemPickUpObj="/Canvas/HUD/PickUp", ItemInfoTxt="/Canvas/HUD/PickUp/Info"))
     rig["children"].append(obj("Hit", [comp("AudioSource", clip="hit")]))
+    hold_weapons(rig)
     templates = dict(range_scene["templates"])
     pool = next((o for o in range_scene["objects"] if o["name"] == "Pool"), None)
     return rig, templates, pool
@@ -440,7 +533,7 @@ def scene():
     g = "/Canvas/HUD"
     controller = comp("GameplayController", BulletHit=PLAYER + "/Hit", BloodImg=g + "/Blood", CashTExt=g + "/Cash",
                       Alive=g + "/Alive", Kills=g + "/Kills", TotalKills="/Canvas/Panels/Complete/TotalKills",
-                      enimiDeadReward=g + "/KillReward", gamePlayReward=g + "/Reward", TargetTxt=g + "/Target",
+                      enimiDeadReward="/Canvas/Effects/KillReward", gamePlayReward=g + "/Reward", TargetTxt=g + "/Target",
                       PlayerHealthBar=g + "/Health", Player=PLAYER, _levelObjectivePanel="/Canvas/Panels/Objective",
                       _levelComplete="/Canvas/Panels/Complete", _levelFailed="/Canvas/Panels/Failed",
                       _levelPaused="/Canvas/Panels/Pause", AllLevels=designs,
@@ -466,6 +559,9 @@ def scene():
                                 skyHorizon="#e6dcc4")]),
         obj("NavMesh", [comp("NavMeshSurface")]),
         block("Ground", [0, -0.5, 50], [260, 1, 300], "#b9a67a"),
+        # The same ground, seen only, out to the far plane: the fog takes it to the horizon.
+        obj("Horizon", [comp("MeshRenderer", shape="box", size=[1400, 1, 1400], color="#b9a67a")],
+            position=[0, -0.52, 50]),
         obj("Game", [comp("GameManager"), controller]),
         rig,
         canvas,

@@ -89,6 +89,22 @@ class Draw2D {
   void texturedRect(const Rect2D& r, ImagePtr texture, const Rect2D& uv, const glm::vec4& tint);
   /// An image (or plain colour when texture is empty) partly shown by its fill.
   void image(const Rect2D& r, ImagePtr texture, const glm::vec4& tint, const ImageFill& fill = {});
+  // Shapes for icons, round controls, markers and masks, with edges softened over one device pixel.
+  /// A filled circle.
+  void disc(glm::vec2 centre, float radius, const glm::vec4& color);
+  /// The band between two radii: whole, or the arc from `start` (radians clockwise from straight up)
+  /// over `sweep`.
+  void ring(glm::vec2 centre, float inner, float outer, const glm::vec4& color, float start = 0.0f,
+            float sweep = 6.28318531f);
+  /// A straight stroke of a width with flat ends.
+  void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color);
+  /// A filled triangle (hard-edged).
+  void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& color);
+  /// A four-cornered shape with a colour per corner, corners in order round it (gradients, vignettes).
+  void quad4(const glm::vec2 (&corner)[4], const glm::vec4 (&color)[4]);
+  /// A band round the inside of a rectangle, `color` at its edges fading to nothing `depth` inwards.
+  void vignette(const Rect2D& r, float depth, const glm::vec4& color);
+
   /// A run of text laid out inside box by the style's alignment and wrap width; returns the block's size.
   glm::vec2 text(const Rect2D& box, std::string_view utf8, const TextStyle& style);
 

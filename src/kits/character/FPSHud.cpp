@@ -9,6 +9,7 @@
 #include "kits/character/FPSPlayer.h"
 #include "kits/character/PlayerWeapons.h"
 #include "kits/character/Weapon.h"
+#include "kits/controls/HudCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +17,37 @@
 namespace pd {
 
 PD_REGISTER(FPSHud) {
-  r.field("showAmmo", &FPSHud::showAmmo).field("showHealth", &FPSHud::showHealth).field("crosshairColor", &FPSHud::crosshairColor);
+  r.field("showAmmo", &FPSHud::showAmmo)
+      .field("showHealth", &FPSHud::showHealth)
+      .field("showHitFlash", &FPSHud::showHitFlash)
+      .field("crosshairColor", &FPSHud::crosshairColor);
 }
 
-namespace {
-// Draws in canvas units: every rectangle and text size is multiplied by the canvas's scale.
-struct UnitDraw {
+/// One draw: the list, the canvas scale and size, and the player's parts the HUD reads.
+struct FPSHud::Frame {
   Draw2D& d;
-  float k;
+  float k;             // screen pixels per canvas unit
+  glm::vec2 screen;    // pixels
+  glm::vec2 size;      // canvas units
+  glm::vec2 c;         // the centre, canvas units
+  const FPSPlayer& player;
+  SceneObject* eye;
+  FPSLook* look;
+  FPSCrosshair* cross;
+  PlayerWeapons* list;
+  Weapon* weapon;
+  float now;
+  bool scoped = false;
+
   Rect2D px(const Rect2D& r) const { return {r.x * k, r.y * k, r.w * k, r.h * k}; }
-  void fillRect(const Rect2D& r, const glm::vec4& color) { d.fillRect(px(r), color); }
-  void image(const Rect2D& r, ImagePtr texture, const glm::vec4& tint, const ImageFill& fill) { d.image(px(r), std::move(texture), tint, fill); }
-  void text(const Rect2D& r, std::string_view utf8, TextStyle style) {
+  void fillRect(const Rect2D& r, const glm::vec4& color) const { d.fillRect(px(r), color); }
+  void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) const { d.line(a * k, b * k, width * k, color); }
+  void text(const Rect2D& r, std::string_view utf8, TextStyle style) const {
     style.size *= k;
     style.wrapWidth *= k;
     d.text(px(r), utf8, style);
   }
 };
-}  // namespace
 
 float FPSHud::unitScale(glm::vec2 screen) {
   if (!Canvas::live().empty()) return Canvas::live().front()->scaleFor(screen);
@@ -41,6 +55,8 @@ float FPSHud::unitScale(glm::vec2 screen) {
   const glm::vec2 s = glm::max(screen, glm::vec2(1.0f));
   return std::sqrt((s.x / 1280.0f) * (s.y / 720.0f));
 }
+
+float FPSHud::scopeRadius(glm::vec2 size) { return std::min(size.x, size.y) * 0.46f; }
 
 void FPSHud::onLateFrame() {
   RenderSystem* rs = RenderSystem::find();
@@ -51,149 +67,154 @@ void FPSHud::onLateFrame() {
   drawInto(rs->overlay(), rs->canvasSize(), *player);
 }
 
-void FPSHud::drawScope(Draw2D& d, glm::vec2 size) {
-  // Black all round a round sight, built from horizontal strips.
-  const glm::vec4 black(0, 0, 0, 1);
-  const glm::vec2 c = size * 0.5f;
-  const float r = std::min(size.x, size.y) * 0.46f;
-  const int strips = 48;
-  d.fillRect({0, 0, size.x, c.y - r}, black);
-  d.fillRect({0, c.y + r, size.x, size.y - (c.y + r)}, black);
-  for (int i = 0; i < strips; ++i) {
-    const float y0 = c.y - r + 2 * r * float(i) / strips, y1 = c.y - r + 2 * r * float(i + 1) / strips;
-    const float ym = (y0 + y1) * 0.5f - c.y;
-    const float half = std::sqrt(std::max(0.0f, r * r - ym * ym));
-    d.fillRect({0, y0, c.x - half, y1 - y0 + 0.5f}, black);
-    d.fillRect({c.x + half, y0, size.x - (c.x + half), y1 - y0 + 0.5f}, black);
-  }
-  const glm::vec4 line(0, 0, 0, 0.95f);
-  d.fillRect({c.x - r, c.y - 0.75f, 2 * r, 1.5f}, line);
-  d.fillRect({c.x - 0.75f, c.y - r, 1.5f, 2 * r}, line);
-  d.fillRect({c.x - 2.5f, c.y - 2.5f, 5, 5}, glm::vec4(0.9f, 0.1f, 0.1f, 1));
-}
-
 void FPSHud::drawInto(Draw2D& out, glm::vec2 screen, const FPSPlayer& player) {
-  UnitDraw d{out, unitScale(screen)};
-  const glm::vec2 size = screen / d.k;  // the layout below is in canvas units
-  const glm::vec2 c = size * 0.5f;
+  // A panel over play (objective, pause, result) leaves nothing of the HUD showing through it.
+  if (HudCover::covered()) return;
+  const float k = unitScale(screen);
   SceneObject* eye = player.eye();
   FPSLook* look = eye ? eye->getComponent<FPSLook>() : nullptr;
-  FPSCrosshair* cross = eye ? eye->getComponent<FPSCrosshair>() : nullptr;
   PlayerWeapons* list = eye ? eye->getComponentInChildren<PlayerWeapons>() : nullptr;
   Weapon* w = list ? list->current() : nullptr;
   if (w && !w->haveWeapon) w = nullptr;
-  const float now = Time::time();
+  Frame f{out, k, screen, screen / k, screen / k * 0.5f, player, eye, look,
+          eye ? eye->getComponent<FPSCrosshair>() : nullptr, list, w, Time::time()};
+  f.scoped = w && w->scope && look && look->zoomAmount() > 0.85f;
+  drawEdges(f);
+  if (f.scoped) drawScope(f);
+  drawHitDirection(f);
+  if (!f.scoped && !player.dead()) drawCrosshair(f);
+  drawHitMarker(f);
+  if (showAmmo && w) drawAmmo(f);
+  if (showHealth) drawHealth(f);
+}
 
-  // Edges: red after a hit, cold blue while time is slowed.
-  auto edges = [&](glm::vec4 col, float depth) {
-    for (int i = 0; i < 6; ++i) {
-      const float t = depth * float(6 - i) / 6.0f;
-      glm::vec4 k = col;
-      k.a *= 0.22f;
-      d.fillRect({0, 0, size.x, t}, k);
-      d.fillRect({0, size.y - t, size.x, t}, k);
-      d.fillRect({0, t, t, size.y - 2 * t}, k);
-      d.fillRect({size.x - t, t, t, size.y - 2 * t}, k);
-    }
-  };
-  if (player.slowMotionEffect()) edges({0.25f, 0.45f, 1.0f, 1.0f}, std::min(size.x, size.y) * 0.12f);
-  if (player.damageFlash() > 0) edges({0.9f, 0.05f, 0.05f, player.damageFlash()}, std::min(size.x, size.y) * 0.1f);
+void FPSHud::drawEdges(Frame& f) {
+  // Cold blue while time is slowed, red just after a hit: soft bands fading in from the screen's edges.
+  const Rect2D all{0, 0, f.screen.x, f.screen.y};
+  const float shorter = std::min(f.screen.x, f.screen.y);
+  if (f.player.slowMotionEffect()) f.d.vignette(all, shorter * 0.22f, {0.25f, 0.45f, 1.0f, 0.45f});
+  if (showHitFlash && f.player.damageFlash() > 0)
+    f.d.vignette(all, shorter * 0.2f, {0.75f, 0.0f, 0.0f, 0.6f * f.player.damageFlash()});
+}
 
-  // Where the last hit came from: a red mark on a ring round the crosshair, turned with the view.
-  if (player.damageFlash() > 0 && glm::length(player.lastHitFrom()) > 0.5f && eye) {
-    const glm::vec3 from = player.lastHitFrom();
-    const glm::vec3 f = eye->forward(), r = eye->right();
-    const float a = std::atan2(glm::dot(from, r), glm::dot(from, glm::normalize(glm::vec3(f.x, 0, f.z) + glm::vec3(0, 0, 1e-6f))));
-    const glm::vec4 red(0.95f, 0.1f, 0.05f, player.damageFlash());
-    for (int k = -3; k <= 3; ++k) {
-      const float t = a + float(k) * 0.06f;
-      const glm::vec2 q = c + glm::vec2(std::sin(t), -std::cos(t)) * 140.0f;
-      d.fillRect({q.x - 4, q.y - 4, 8, 8}, red);
-    }
+void FPSHud::drawHitDirection(Frame& f) {
+  // Where the last hit came from: a red arc on a ring round the crosshair with a point outward, turned
+  // with the view, so a round from behind shows at the bottom.
+  const glm::vec3 from = f.player.lastHitFrom();
+  if (f.player.damageFlash() <= 0 || glm::length(from) < 0.5f || !f.eye) return;
+  const glm::vec3 fw = f.eye->forward(), right = f.eye->right();
+  const glm::vec3 flat = glm::normalize(glm::vec3(fw.x, 0, fw.z) + glm::vec3(0, 0, 1e-6f));
+  const float a = std::atan2(glm::dot(from, right), glm::dot(from, flat));
+  const glm::vec4 red(0.95f, 0.12f, 0.06f, 0.9f * f.player.damageFlash());
+  const glm::vec2 c = f.c * f.k;
+  const float r = 118 * f.k, half = 0.32f;
+  f.d.ring(c, r - 5 * f.k, r + 5 * f.k, red, a - half, 2 * half);
+  const glm::vec2 dir(std::sin(a), -std::cos(a)), side(-dir.y, dir.x);
+  f.d.triangle(c + dir * (r + 26 * f.k), c + dir * (r + 8 * f.k) + side * (12 * f.k), c + dir * (r + 8 * f.k) - side * (12 * f.k), red);
+}
+
+void FPSHud::drawScope(Frame& f) {
+  // A round sight: black beyond a smooth rim, a soft shadow inside it, thick posts and a fine cross.
+  const glm::vec2 c = f.screen * 0.5f;
+  const float r = scopeRadius(f.screen), far = glm::length(f.screen);
+  const glm::vec4 black(0, 0, 0, 1);
+  f.d.ring(c, r, far, black);
+  for (int i = 1; i <= 4; ++i) f.d.ring(c, r * (1.0f - 0.035f * float(i)), r, {0, 0, 0, 0.16f});
+  const float thin = std::max(1.0f, 1.4f * f.k), thick = std::max(3.0f, 5.0f * f.k);
+  const glm::vec4 ink(0, 0, 0, 0.95f);
+  for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+    f.d.line(c, c + dir * r, thin, ink);
+    if (dir.y >= 0 || dir.x != 0) f.d.line(c + dir * (r * 0.55f), c + dir * r, thick, ink);
+    for (int m = 1; m <= 4; ++m) f.d.disc(c + dir * (r * 0.1f * float(m)), thin * 1.4f, ink);
   }
+  f.d.disc(c, std::max(2.0f, 2.6f * f.k), {0.9f, 0.1f, 0.1f, 1});
+}
 
-  const bool scoped = w && w->scope && look && look->zoomAmount() > 0.85f;
-  if (scoped) drawScope(out, screen);
-
-  // Crosshair: opens with the weapon's spread and with movement, closes while aiming.
-  const bool overItem = cross && cross->target();
-  if (!scoped && !player.dead()) {
-    const float spread = w ? w->spread : 1.0f;
-    const float aimed = list && list->aiming() ? 0.4f : 1.0f;
-    const float moving = std::clamp(player.speed() / std::max(0.1f, player.walkSpeed), 0.0f, 1.6f);
-    const float target = (6.0f + spread * 5.0f + moving * 10.0f + (player.grounded() ? 0.0f : 10.0f)) * aimed;
-    gap_ += (target - gap_) * std::min(1.0f, Time::unscaledDeltaTime() * 14.0f);
-    const glm::vec4 col = overItem ? glm::vec4(0.3f, 1.0f, 0.4f, 1) : crosshairColor;
-    if (overItem && !cross->reticle().empty()) {
-      // The pickup's reticle: a square frame around the item.
-      const float s = 18;
-      d.fillRect({c.x - s, c.y - s, 2 * s, 2}, col);
-      d.fillRect({c.x - s, c.y + s - 2, 2 * s, 2}, col);
-      d.fillRect({c.x - s, c.y - s, 2, 2 * s}, col);
-      d.fillRect({c.x + s - 2, c.y - s, 2, 2 * s}, col);
-    } else {
-      const float len = 8, th = 2;
-      d.fillRect({c.x - gap_ - len, c.y - th / 2, len, th}, col);
-      d.fillRect({c.x + gap_, c.y - th / 2, len, th}, col);
-      d.fillRect({c.x - th / 2, c.y - gap_ - len, th, len}, col);
-      d.fillRect({c.x - th / 2, c.y + gap_, th, len}, col);
-      d.fillRect({c.x - 1, c.y - 1, 2, 2}, col);
+void FPSHud::drawCrosshair(Frame& f) {
+  // Opens with the weapon's spread and with movement, closes while aiming.
+  const FPSPlayer& p = f.player;
+  const bool overItem = f.cross && f.cross->target();
+  const float spread = f.weapon ? f.weapon->spread : 1.0f;
+  const float aimed = f.list && f.list->aiming() ? 0.4f : 1.0f;
+  const float moving = std::clamp(p.speed() / std::max(0.1f, p.walkSpeed), 0.0f, 1.6f);
+  const float target = (6.0f + spread * 5.0f + moving * 10.0f + (p.grounded() ? 0.0f : 10.0f)) * aimed;
+  gap_ += (target - gap_) * std::min(1.0f, Time::unscaledDeltaTime() * 14.0f);
+  const glm::vec4 col = overItem ? glm::vec4(0.3f, 1.0f, 0.4f, 1) : crosshairColor;
+  const glm::vec2 c = f.c;
+  if (overItem && !f.cross->reticle().empty()) {
+    // The pickup's reticle: a square frame around the item.
+    const float s = 18;
+    f.fillRect({c.x - s, c.y - s, 2 * s, 2}, col);
+    f.fillRect({c.x - s, c.y + s - 2, 2 * s, 2}, col);
+    f.fillRect({c.x - s, c.y - s, 2, 2 * s}, col);
+    f.fillRect({c.x + s - 2, c.y - s, 2, 2 * s}, col);
+  } else {
+    const float len = 9;
+    const glm::vec4 shadow(0, 0, 0, 0.35f * col.a);
+    for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+      f.line(c + dir * gap_, c + dir * (gap_ + len), 3.5f, shadow);
+      f.line(c + dir * gap_, c + dir * (gap_ + len), 2.0f, col);
     }
-    if (overItem && !cross->targetName().empty()) {
-      TextStyle ts;
-      ts.size = 20;
-      ts.align = HAlign::Center;
-      d.text({c.x - 200, c.y + 30, 400, 30}, cross->targetName(), ts);
-    }
-    if (list && list->reloading()) {
-      ImageFill fill;
-      fill.method = FillMethod::Radial;
-      fill.amount = list->reloadProgress();
-      fill.origin = FillOrigin::Top;
-      d.image({c.x - 22, c.y - 22, 44, 44}, nullptr, glm::vec4(1, 1, 1, 0.35f), fill);
-    }
-    if (list && list->lastShotTime() >= 0 && now - list->lastShotTime() < 0.08f) {
-      d.fillRect({c.x - 3, c.y - 3, 6, 6}, glm::vec4(1, 0.85f, 0.4f, 0.8f));
-    }
-    // A hit that hurt something: four short ticks on the diagonals.
-    if (list && list->lastHurtTime() >= 0 && now - list->lastHurtTime() < 0.15f) {
-      const glm::vec4 tick(1, 1, 1, 0.95f);
-      for (int i = 0; i < 4; ++i) {
-        const glm::vec2 dir((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f);
-        for (int k = 0; k < 4; ++k) {
-          const glm::vec2 q = c + dir * (7.0f + 2.0f * float(k));
-          d.fillRect({q.x - 1.5f, q.y - 1.5f, 3, 3}, tick);
-        }
-      }
-    }
+    f.d.disc(c * f.k, 1.4f * f.k, col);
   }
+  if (overItem && !f.cross->targetName().empty()) {
+    TextStyle ts;
+    ts.size = 20;
+    ts.align = HAlign::Center;
+    f.text({c.x - 200, c.y + 30, 400, 30}, f.cross->targetName(), ts);
+  }
+  if (f.list && f.list->reloading()) {
+    const float sweep = 6.2831853f * std::clamp(f.list->reloadProgress(), 0.0f, 1.0f);
+    f.d.ring(c * f.k, 20 * f.k, 24 * f.k, {1, 1, 1, 0.2f});
+    f.d.ring(c * f.k, 20 * f.k, 24 * f.k, {1, 1, 1, 0.85f}, 0, sweep);
+  }
+}
 
+void FPSHud::drawHitMarker(Frame& f) {
+  // A round that hurt something: four strokes on the diagonals that pop out and fade.
+  if (!f.list || f.list->lastHurtTime() < 0) return;
+  const float age = f.now - f.list->lastHurtTime();
+  if (age < 0 || age >= kHitMarkerTime) return;
+  const float t = age / kHitMarkerTime;
+  const float inner = 9.0f + 4.0f * t, outer = inner + 10.0f;
+  const glm::vec4 col(1, 1, 1, 1.0f - t * t);
+  const glm::vec4 shadow(0, 0, 0, 0.45f * (1.0f - t * t));
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 dir = glm::normalize(glm::vec2((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f));
+    f.line(f.c + dir * inner, f.c + dir * outer, 4.5f, shadow);
+    f.line(f.c + dir * inner, f.c + dir * outer, 2.6f, col);
+  }
+}
+
+void FPSHud::drawAmmo(Frame& f) {
+  const Weapon& w = *f.weapon;
+  const glm::vec2 size = f.size;
+  f.fillRect({size.x - 250, size.y - 90, 230, 70}, {0, 0, 0, 0.35f});
   TextStyle big;
   big.size = 30;
   big.align = HAlign::Right;
   big.valign = VAlign::Bottom;
-  if (showAmmo && w) {
-    const glm::vec4 panel(0, 0, 0, 0.35f);
-    d.fillRect({size.x - 250, size.y - 90, 230, 70}, panel);
-    std::string text = w->isMelee() ? std::string("-") : std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo);
-    if (w->bulletsLeft == 0 && !w->isMelee()) big.color = {1, 0.35f, 0.3f, 1};
-    d.text({size.x - 245, size.y - 90, 215, 45}, text, big);
-    TextStyle small;
-    small.size = 16;
-    small.align = HAlign::Right;
-    std::string name = w->displayName;
-    if (Weapon* g = list->grenadeWeapon.get(); g && g->haveWeapon) name += "   grenades " + std::to_string(g->ammo);
-    d.text({size.x - 245, size.y - 45, 215, 20}, name, small);
-  }
-  if (showHealth) {
-    const float frac = std::clamp(player.hitPoints() / std::max(1.0f, player.maximumHitPoints), 0.0f, 1.0f);
-    d.fillRect({20, size.y - 50, 260, 24}, glm::vec4(0, 0, 0, 0.45f));
-    const glm::vec4 col = frac > 0.5f ? glm::vec4(0.3f, 0.9f, 0.35f, 0.9f) : frac > 0.25f ? glm::vec4(0.95f, 0.75f, 0.2f, 0.9f) : glm::vec4(0.95f, 0.2f, 0.15f, 0.9f);
-    d.fillRect({23, size.y - 47, 254 * frac, 18}, col);
-    TextStyle ts;
-    ts.size = 16;
-    d.text({24, size.y - 74, 200, 20}, "HEALTH " + std::to_string(int(std::ceil(player.hitPoints()))), ts);
-  }
+  const std::string text = w.isMelee() ? std::string("-") : std::to_string(w.bulletsLeft) + " / " + std::to_string(w.ammo);
+  if (w.bulletsLeft == 0 && !w.isMelee()) big.color = {1, 0.35f, 0.3f, 1};
+  f.text({size.x - 245, size.y - 90, 215, 45}, text, big);
+  TextStyle small;
+  small.size = 16;
+  small.align = HAlign::Right;
+  std::string name = w.displayName;
+  if (Weapon* g = f.list->grenadeWeapon.get(); g && g->haveWeapon) name += "   grenades " + std::to_string(g->ammo);
+  f.text({size.x - 245, size.y - 45, 215, 20}, name, small);
+}
+
+void FPSHud::drawHealth(Frame& f) {
+  const FPSPlayer& p = f.player;
+  const float frac = std::clamp(p.hitPoints() / std::max(1.0f, p.maximumHitPoints), 0.0f, 1.0f);
+  const glm::vec2 size = f.size;
+  f.fillRect({20, size.y - 50, 260, 24}, {0, 0, 0, 0.45f});
+  const glm::vec4 col = frac > 0.5f ? glm::vec4(0.3f, 0.9f, 0.35f, 0.9f) : frac > 0.25f ? glm::vec4(0.95f, 0.75f, 0.2f, 0.9f) : glm::vec4(0.95f, 0.2f, 0.15f, 0.9f);
+  f.fillRect({23, size.y - 47, 254 * frac, 18}, col);
+  TextStyle ts;
+  ts.size = 16;
+  f.text({24, size.y - 74, 200, 20}, "HEALTH " + std::to_string(int(std::ceil(p.hitPoints()))), ts);
 }
 
 }  // namespace pd

@@ -4,17 +4,25 @@
 namespace pd {
 
 class Draw2D;
+class FPSCrosshair;
 class FPSPlayer;
+class PlayerWeapons;
+class Weapon;
 
 /// The kit's head-up display, drawn over the view each frame: crosshair (opening with spread and movement,
-/// the pickup reticle and name over usable items), hit marks, ammunition, grenades, health, the red flash
-/// of a hit, the slow-motion vignette and the sniper scope.
+/// the pickup reticle and name over usable items), the hit marker, where the last hit came from,
+/// ammunition, grenades, health, the red edges of a hit, the slow-motion edges and the sniper scope.
+/// Nothing of it is drawn while a full-screen panel covers play (HudCover).
 class FPSHud : public Component {
   PD_COMPONENT(FPSHud)
  public:
-  bool showAmmo = true;    ///< the game's own weapon display may take over
-  bool showHealth = true;  ///< the game's own health bar may take over
+  bool showAmmo = true;      ///< the game's own weapon display may take over
+  bool showHealth = true;    ///< the game's own health bar may take over
+  bool showHitFlash = true;  ///< the game's own blood overlay may take over
   glm::vec4 crosshairColor{1, 1, 1, 0.9f};
+
+  /// Seconds the hit marker shows after a round hurts something.
+  static constexpr float kHitMarkerTime = 0.3f;
 
   /// Draws the HUD of `player` into `draw` on a screen of `size` pixels, laid out in canvas units (used by
   /// the frame and by tests).
@@ -23,11 +31,20 @@ class FPSHud : public Component {
   static float unitScale(glm::vec2 screen);
   /// Gap of the crosshair's arms from the centre, in canvas units, as of the last draw.
   float crosshairGap() const { return gap_; }
+  /// Radius of the scope's sight on a screen of `size` pixels.
+  static float scopeRadius(glm::vec2 size);
 
   void onLateFrame() override;
 
  private:
-  void drawScope(Draw2D& draw, glm::vec2 size);
+  struct Frame;  // what one draw needs, gathered once
+  void drawEdges(Frame& f);
+  void drawHitDirection(Frame& f);
+  void drawScope(Frame& f);
+  void drawCrosshair(Frame& f);
+  void drawHitMarker(Frame& f);
+  void drawAmmo(Frame& f);
+  void drawHealth(Frame& f);
   float gap_ = 8;
 };
 

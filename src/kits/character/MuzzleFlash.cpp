@@ -1,6 +1,7 @@
 #include "kits/character/MuzzleFlash.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace pd {
 
@@ -18,6 +19,8 @@ void MuzzleFlash::shoot() {
     authored_ = o.localRotation();
     authoredScale_ = o.localScale();
     posed_ = true;
+    // A flash gives light rather than taking it.
+    for (auto* m : o.getComponentsInChildren<MeshRenderer>(true)) m->glow = true;
   }
   // A fixed turn and size per shot in a short cycle: lively, and no draw on the game's random stream.
   ++shots_;

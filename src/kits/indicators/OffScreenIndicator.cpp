@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "kits/controls/HudCover.h"
 #include "kits/indicators/IndicatorLayout.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void OffScreenIndicator::onLateFrame() {
   std::erase_if(entries_, [](const Entry& e) { return !e.target; });
   RenderSystem* rs = RenderSystem::find();
   Camera* cam = Camera::current();
-  if (!rs || !cam) return;
+  if (!rs || !cam || HudCover::covered()) return;
   drawInto(rs->overlay(), rs->canvasSize(), cam->view());
 }
 
@@ -102,7 +103,7 @@ float OffScreenIndicator::unitScale(glm::vec2 screen) {
 void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& view) const {
   // Margins and arrows are in canvas units, so they keep their share of the screen at any resolution.
   const float k = unitScale(size);
-  const float arrow = arrowSize * k, dot = 2 * k;
+  const float arrow = arrowSize * k;
   for (const Entry& e : entries_) {
     const SceneObject* t = e.target.get();
     if (!t || !t->activeInHierarchy()) continue;
@@ -113,21 +114,17 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
     const glm::vec4 col = e.kind == IndicatorKind::Enemy ? enemyColor : pickupColor;
     if (p.onScreen) {
       if (!markOnScreen) continue;
-      const float s = arrow * 0.4f;
-      d.fillRect({p.position.x - s, p.position.y - 3 * s, 2 * s, 2 * s}, col);
+      // A small down-pointing tick over the target's head.
+      const glm::vec2 q = p.position - glm::vec2(0, arrow * 1.4f);
+      d.triangle(q + glm::vec2(0, arrow * 0.5f), q + glm::vec2(-arrow * 0.4f, -arrow * 0.2f), q + glm::vec2(arrow * 0.4f, -arrow * 0.2f), col);
       continue;
     }
-    // An arrow: a head of shrinking bars along the direction, drawn as small squares.
+    // An arrowhead on a dark disc, pointing the way to turn.
     const glm::vec2 dir(std::cos(p.angle), std::sin(p.angle));
     const glm::vec2 side(-dir.y, dir.x);
-    for (int i = 0; i < 5; ++i) {
-      const float along = arrow * (0.5f - 0.25f * float(i));
-      const float wide = arrow * 0.12f * float(i + 1);
-      for (int j = -i; j <= i; ++j) {
-        const glm::vec2 q = p.position + dir * along + side * (wide * float(j) / float(std::max(1, i)));
-        d.fillRect({q.x - dot, q.y - dot, 2 * dot, 2 * dot}, col);
-      }
-    }
+    d.disc(p.position, arrow * 0.95f, {0, 0, 0, 0.35f * col.a});
+    d.triangle(p.position + dir * (arrow * 0.75f), p.position - dir * (arrow * 0.45f) + side * (arrow * 0.6f),
+               p.position - dir * (arrow * 0.45f) - side * (arrow * 0.6f), col);
   }
 }
 

@@ -10,14 +10,15 @@ class Draw2D;
 enum class IndicatorKind { Enemy = 0, Pickup = 1 };
 
 /// The scene's off-screen indicator manager: marks each registered target with an arrow at the screen edge
-/// pointing toward it while it is out of view, and a small marker over it while in view (enemies red,
-/// pickups green). Targets that are destroyed drop out by themselves.
+/// pointing toward it while it is out of view (enemies red, pickups green), and, only when asked, a small
+/// marker over it while in view. Targets that are destroyed drop out by themselves. Nothing is drawn while
+/// a full-screen panel covers play (HudCover).
 class OffScreenIndicator : public Component {
   PD_COMPONENT(OffScreenIndicator)
  public:
   float edgeMargin = 42;          ///< canvas units between an arrow and the screen edge
   float arrowSize = 16;
-  bool markOnScreen = true;       ///< also mark targets in view
+  bool markOnScreen = false;      ///< also mark targets in view (a target in plain sight needs none)
   float maximumDistance = 0;      ///< targets farther than this get no indicator; 0 for no limit
   glm::vec4 enemyColor{0.95f, 0.2f, 0.15f, 0.9f};
   glm::vec4 pickupColor{0.3f, 0.95f, 0.4f, 0.9f};

@@ -101,6 +101,7 @@ TEST(OffScreenIndicator, MarksAndArrowsKeepTheirShareOfTheScreenAtAnyResolution)
   Engine engine;
   World& world = engine.world();
   auto& manager = world.create("Indicators").addComponent<OffScreenIndicator>();
+  manager.markOnScreen = true;
   SceneObject& target = world.create("Enemy");
   manager.add(target, IndicatorKind::Enemy);
   engine.frame();
@@ -120,10 +121,12 @@ TEST(OffScreenIndicator, MarksAndArrowsKeepTheirShareOfTheScreenAtAnyResolution)
     const auto [lo, hi] = box(kScreen);
     const auto [halfLo, halfHi] = box(kScreen * 0.5f);
     ASSERT_LT(lo.x, hi.x);
-    EXPECT_NEAR(halfLo.x, lo.x * 0.5f, 0.01f);
-    EXPECT_NEAR(halfLo.y, lo.y * 0.5f, 0.01f);
-    EXPECT_NEAR(halfHi.x, hi.x * 0.5f, 0.01f);
-    EXPECT_NEAR(halfHi.y, hi.y * 0.5f, 0.01f);
+    // Shapes scale; only their soft rim stays one device pixel wide.
+    constexpr float kRim = 0.6f;
+    EXPECT_NEAR(halfLo.x, lo.x * 0.5f, kRim);
+    EXPECT_NEAR(halfLo.y, lo.y * 0.5f, kRim);
+    EXPECT_NEAR(halfHi.x, hi.x * 0.5f, kRim);
+    EXPECT_NEAR(halfHi.y, hi.y * 0.5f, kRim);
   }
 }
 

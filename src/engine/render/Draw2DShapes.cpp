@@ -1,0 +1,90 @@
+// Draw2D's shapes: circles, bands, strokes, triangles and shaded quads made of plain-colour triangles. Each
+// soft edge is a strip fading to nothing over about one device pixel, so round things stay round and smooth
+// at any screen density without textures.
+#include "engine/render/Draw2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pd {
+
+namespace {
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+// Screen direction of an angle measured clockwise from straight up (y grows downwards).
+glm::vec2 heading(float a) { return {std::sin(a), -std::cos(a)}; }
+}  // namespace
+
+void Draw2D::quad4(const glm::vec2 (&p)[4], const glm::vec4 (&c)[4]) {
+  if (c[0].a <= 0 && c[1].a <= 0 && c[2].a <= 0 && c[3].a <= 0) return;
+  beginBatch(nullptr);
+  auto base = uint32_t(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], {0, 0}, c[i]});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+  batches_.back().indexCount += 6;
+}
+
+void Draw2D::vignette(const Rect2D& r, float depth, const glm::vec4& color) {
+  depth = std::min(depth, std::min(r.w, r.h) * 0.5f);
+  if (!(depth > 0) || color.a <= 0) return;
+  const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
+  const glm::vec2 o[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  const glm::vec2 i[4] = {{r.x + depth, r.y + depth}, {r.x + r.w - depth, r.y + depth},
+                          {r.x + r.w - depth, r.y + r.h - depth}, {r.x + depth, r.y + r.h - depth}};
+  for (int k = 0; k < 4; ++k) {
+    const int n = (k + 1) % 4;
+    quad4({o[k], o[n], i[n], i[k]}, {color, color, clear, clear});
+  }
+}
+
+void Draw2D::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& color) {
+  if (color.a <= 0) return;
+  beginBatch(nullptr);
+  auto base = uint32_t(vertices_.size());
+  for (glm::vec2 p : {a, b, c}) vertices_.push_back({p, {0, 0}, color});
+  for (uint32_t i : {0u, 1u, 2u}) indices_.push_back(base + i);
+  batches_.back().indexCount += 3;
+}
+
+void Draw2D::ring(glm::vec2 centre, float inner, float outer, const glm::vec4& color, float start, float sweep) {
+  if (!(outer > 0) || !(sweep > 0) || color.a <= 0) return;
+  inner = std::clamp(inner, 0.0f, outer);
+  sweep = std::min(sweep, kTwoPi);
+  const float soft = 1.0f / pixelScale_;  // one device pixel in canvas units
+  // Radii of the four rings of vertices: faded inside edge, solid band, faded outside edge.
+  const float radii[4] = {std::max(0.0f, inner - soft * 0.5f), inner + (inner > 0 ? soft * 0.5f : 0.0f),
+                          std::max(inner, outer - soft * 0.5f), outer + soft * 0.5f};
+  const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
+  const glm::vec4 shade[4] = {inner > 0 ? clear : color, color, color, clear};
+  const float reach = (outer + soft) * pixelScale_ * sweep;  // device pixels round the outside
+  const int steps = std::clamp(int(reach / 6.0f), 12, 256);
+  beginBatch(nullptr);
+  auto base = uint32_t(vertices_.size());
+  for (int i = 0; i <= steps; ++i) {
+    const glm::vec2 d = heading(start + sweep * float(i) / float(steps));
+    for (int k = 0; k < 4; ++k) vertices_.push_back({centre + d * radii[k], {0, 0}, shade[k]});
+  }
+  for (int i = 0; i < steps; ++i) {
+    const uint32_t a = base + uint32_t(i) * 4, b = a + 4;
+    for (uint32_t k = 0; k < 3; ++k)
+      for (uint32_t v : {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1}) indices_.push_back(v);
+    batches_.back().indexCount += 18;
+  }
+}
+
+void Draw2D::disc(glm::vec2 centre, float radius, const glm::vec4& color) { ring(centre, 0.0f, radius, color); }
+
+void Draw2D::line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) {
+  const glm::vec2 along = b - a;
+  const float length = std::sqrt(along.x * along.x + along.y * along.y);
+  if (!(length > 0) || !(width > 0) || color.a <= 0) return;
+  const glm::vec2 n = glm::vec2(-along.y, along.x) / length;
+  const float soft = 0.5f / pixelScale_;
+  const float core = std::max(0.0f, width * 0.5f - soft), edge = width * 0.5f + soft;
+  const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
+  quad4({a + n * core, b + n * core, b - n * core, a - n * core}, {color, color, color, color});
+  quad4({a + n * edge, b + n * edge, b + n * core, a + n * core}, {clear, clear, color, color});
+  quad4({a - n * core, b - n * core, b - n * edge, a - n * edge}, {color, color, clear, clear});
+}
+
+}  // namespace pd
