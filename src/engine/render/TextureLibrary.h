@@ -18,6 +18,8 @@ class TextureLibrary {
   void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
   /// Registers an image under a name (replacing one of that name).
   void add(const std::string& name, ImagePtr image);
+  /// Forgets a registered image (a downloaded picture whose owner is gone).
+  void remove(const std::string& name) { images_.erase(name); }
   /// The image of a name: registered, built in (surfaces "checker", "grid", "noise", "planks"; UI shapes
   /// "circle", "ring"), or loaded; empty if none.
   ImagePtr get(const std::string& name);

@@ -180,7 +180,7 @@ TEST(Settings, ShippedDefaultsLoadCleanly) {
                                      "/nonexistent/settings.json", {});
   ASSERT_TRUE(loaded.ok()) << loaded.errors.front().text();
   for (const char* key : {"app.packageIdentifier", "app.productName", "app.version", "pages.moreGames",
-                          "pages.appDetails", "pages.privacy", "crossPromotion.baseAddress"}) {
+                          "pages.appDetails", "pages.privacy", "crosspromoHelper.Api"}) {
     EXPECT_FALSE(loaded.settings.getString(key).empty()) << key;
   }
   EXPECT_GT(loaded.settings.getInt("graphics.width"), 0);

@@ -1,0 +1,30 @@
+#pragma once
+#include "game/monetization/AdModel.h"
+#include "game/monetization/Rootobj.h"
+
+#include <string>
+#include <string_view>
+
+namespace pd {
+
+/// Reads the promotion service's replies, which come from outside and are trusted in nothing: one JSON
+/// document under the project's depth and size limits, keys matched exactly, keys not listed ignored, a
+/// listed key of another type left at its default. A reply that is not the expected shape is refused whole.
+class CrossPromoReader {
+ public:
+  template <class T>
+  struct Read {
+    T value;
+    std::string error;  ///< empty on success
+    bool ok() const { return error.empty(); }
+  };
+
+  /// The list reply: a JSON array of app objects.
+  static Read<Rootobj> readAppList(std::string_view body);
+  /// A whole `{"apps": [...]}` object, the list's shape as a record.
+  static Read<Rootobj> readRootobj(std::string_view text);
+  /// The splash reply: one JSON object.
+  static Read<AdModel> readAdModel(std::string_view body);
+};
+
+}  // namespace pd

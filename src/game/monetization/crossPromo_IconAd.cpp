@@ -1,0 +1,15 @@
+#include "game/monetization/crossPromo_IconAd.h"
+
+#include "engine/core/Log.h"
+#include "game/monetization/crosspromoHelper.h"
+
+namespace pd {
+
+PD_REGISTER(crossPromo_IconAd) { CrossPromoRotator::describe(r); }
+
+void crossPromo_IconAd::BannerClick() {
+  log::debug("clicks");
+  crosspromoHelper::openStorePage(model.Package);
+}
+
+}  // namespace pd

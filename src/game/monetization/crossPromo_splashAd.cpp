@@ -1,0 +1,71 @@
+#include "game/monetization/crossPromo_splashAd.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/WebClient.h"
+#include "game/monetization/CrossPromoReader.h"
+#include "game/monetization/crosspromoHelper.h"
+
+namespace pd {
+
+PD_REGISTER(crossPromo_splashAd) {
+  r.field("button", &crossPromo_splashAd::button)
+      .field("Game_Icon", &crossPromo_splashAd::Game_Icon)
+      .field("Game_Name", &crossPromo_splashAd::Game_Name)
+      .field("model", &crossPromo_splashAd::model)
+      .op("setKids", &crossPromo_splashAd::setKids)
+      .op("close", &crossPromo_splashAd::close)
+      .op("BannerClick", &crossPromo_splashAd::BannerClick);
+}
+
+void crossPromo_splashAd::onStart() {
+  setKids(false);
+  startRoutine(LoadPost());
+}
+
+Routine crossPromo_splashAd::LoadPost() {
+  if (crosspromoHelper::Api().empty()) co_return;  // promotions are switched off
+  const std::string address = crosspromoHelper::splashAddress();
+  log::debug("{}", address);
+  auto request = WebClient::of(Engine::current()).get(address, WebClient::limits(WebLimits::kJsonBytes));
+  co_await waitFor(request);
+  const WebResponse& reply = request->response();
+  if (!reply.ok) {
+    log::info("cross-promotion: splash app not loaded: {}", reply.error);
+    co_return;
+  }
+  auto read = CrossPromoReader::readAdModel(reply.body);
+  if (!read.ok()) {
+    log::info("cross-promotion: splash app not read: {}", read.error);
+    co_return;
+  }
+  model = std::move(read.value);
+  startRoutine(showbuttonimage());
+  setKids(true);
+}
+
+UiImage* crossPromo_splashAd::header() const {
+  Button* b = button.get();
+  return b ? b->object().getComponent<UiImage>() : nullptr;
+}
+
+Routine crossPromo_splashAd::showbuttonimage() {
+  // The name goes up at once; each picture follows when it has arrived.
+  if (Text* name = Game_Name.get()) name->setText(model.name);
+  co_await header_.load(model.header, header(), &object());
+  co_await icon_.load(model.icon, Game_Icon, &object());
+}
+
+void crossPromo_splashAd::setKids(bool status) {
+  for (SceneObject* child : std::vector<SceneObject*>(object().children())) child->setActive(status);
+  if (!status) return;
+  header_.hideIfEmpty(header(), object());
+  icon_.hideIfEmpty(Game_Icon.get(), object());
+}
+
+void crossPromo_splashAd::close() { object().world().destroy(&object()); }
+
+void crossPromo_splashAd::BannerClick() { crosspromoHelper::openStorePage(model.pakagenname); }
+
+}  // namespace pd
