@@ -54,15 +54,11 @@ CrossPromoTest::CrossPromoTest() {
   });
   server.start();
   useApi(server.base());
-  OS::setLauncher([this](const std::vector<std::string>& argv) {
-    opened.push_back(argv.back());
-    return true;
-  });
+  OS::takeRecord();  // what earlier tests asked of the device
   log::clearCaptured();
 }
 
 CrossPromoTest::~CrossPromoTest() {
-  OS::setLauncher({});
   Settings::instance() = Settings();
   crosspromoHelper::reset();
 }
@@ -129,6 +125,11 @@ ImagePtr CrossPromoTest::picture(const std::string& path) {
 
 void CrossPromoTest::until(const std::function<bool()>& done, double seconds) {
   EXPECT_TRUE(runFramesUntil(engine, done, seconds)) << "the condition never held";
+}
+
+std::vector<std::string> CrossPromoTest::takeOpened() {
+  const OsRecord record = OS::takeRecord();
+  return {record.openedUrls().begin(), record.openedUrls().end()};
 }
 
 void CrossPromoTest::settle(double seconds) {

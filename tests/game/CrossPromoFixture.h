@@ -62,7 +62,8 @@ class CrossPromoTest : public ::testing::Test {
   Engine engine;
   PromoReplies replies;
   TestHttpServer server;
-  std::vector<std::string> opened;
+  /// The addresses opened since the last call.
+  std::vector<std::string> takeOpened();
   std::vector<std::string> lines;
 };
 

@@ -49,7 +49,10 @@ TEST(CrossPromoReaderTest, TheArrayIsReadAsTheWrappedObjectWouldBe) {
       "",
       "[{\"Package\": \"\xff\xfe\"}]",  // invalid UTF-8
   };
-  for (const char* body : bodies) {
+  std::vector<std::string> all(std::begin(bodies), std::end(bodies));
+  // Either side of the depth limit: an app holding 29 and 30 nested arrays.
+  for (int n : {29, 30}) all.push_back("[{\"deep\": " + std::string(size_t(n), '[') + std::string(size_t(n), ']') + "}]");
+  for (const std::string& body : all) {
     auto direct = CrossPromoReader::readAppList(body);
     auto wrapped = CrossPromoReader::readRootobj(std::string("{\"apps\":") + body + "}");
     EXPECT_EQ(direct.ok(), wrapped.ok()) << body;
@@ -154,18 +157,18 @@ TEST_F(RotationTest, ClicksOpenTheShownAppsStorePageOnlyForAGoodPackage) {
   auto* panel = at("/Canvas/Panel")->getComponent<crossPromo_pannel>();
   panel->model.Package = "com.maker.one";
   panel->BannerClick();
-  EXPECT_THAT(opened, IsEmpty()) << "a panel opens nothing before the list has arrived";
+  EXPECT_THAT(takeOpened(), IsEmpty()) << "a panel opens nothing before the list has arrived";
   until([] { return crosspromoHelper::counter == 4; });
   struct Case {
     const char* package;
     bool opens;
   };
   for (const Case& c : {Case{"", false}, Case{"com.maker.two", true}, Case{"x\" & calc", false}}) {
-    opened.clear();
     icon->model.Package = c.package;
     icon->BannerClick();
     panel->model.Package = c.package;
     panel->BannerClick();
+    const auto opened = takeOpened();
     if (c.opens) EXPECT_THAT(opened, ElementsAre(std::string("https://store.example/details?id=") + c.package,
                                                  std::string("https://store.example/details?id=") + c.package));
     else EXPECT_THAT(opened, IsEmpty()) << c.package;
@@ -295,7 +298,7 @@ TEST_F(CrossPromoTest, TheSplashShowsItsAppAndOpensItsPage) {
   EXPECT_EQ(picture("/Canvas/Splash/Icon")->width(), 16);
   EXPECT_EQ(at("/Canvas/Splash/Name")->getComponent<Text>()->text, "Sky Raid");
   at("/Canvas/Splash")->getComponent<crossPromo_splashAd>()->BannerClick();
-  EXPECT_THAT(opened, ElementsAre("https://store.example/details?id=com.maker.sky"));
+  EXPECT_THAT(takeOpened(), ElementsAre("https://store.example/details?id=com.maker.sky"));
   // Every start asks again.
   loadMenu({"splash"});
   until([&] { return replies.splashRequests.load() == 2; });
@@ -310,7 +313,7 @@ TEST_F(CrossPromoTest, ASplashWithoutANameOrPicturesShowsAnEmptyNameAndNoPicture
   EXPECT_FALSE(active("/Canvas/Splash/Header"));
   EXPECT_FALSE(active("/Canvas/Splash/Icon"));
   at("/Canvas/Splash")->getComponent<crossPromo_splashAd>()->BannerClick();
-  EXPECT_THAT(opened, IsEmpty());
+  EXPECT_THAT(takeOpened(), IsEmpty());
 }
 
 TEST_F(CrossPromoTest, TheNativePluginIsOnlyLoggedOnTheDesktop) {

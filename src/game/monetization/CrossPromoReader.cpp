@@ -9,6 +9,10 @@ namespace pd {
 
 namespace {
 constexpr int kMaxDepth = 32;
+// The list used to be read inside {"apps": ...}: one level deeper and nine bytes longer than the body. The
+// array is held to the same bounds, so it accepts exactly the bodies the wrapped form accepted.
+constexpr int kListDepth = kMaxDepth - 1;
+constexpr size_t kWrapBytes = 9;
 
 void take(const json& o, const char* key, std::string& out) {
   if (auto it = o.find(key); it != o.end() && it->is_string()) out = it->get<std::string>();
@@ -43,17 +47,19 @@ CrossPromoReader::Read<Rootobj> readApps(const json& list) {
   return r;
 }
 
-JsonResult parse(std::string_view text) { return parseJsonLimited(text, kMaxDepth, WebLimits::kJsonBytes); }
+JsonResult parse(std::string_view text, int depth = kMaxDepth, size_t bytes = WebLimits::kJsonBytes) {
+  return parseJsonLimited(text, depth, bytes);
+}
 }  // namespace
 
 CrossPromoReader::Read<Rootobj> CrossPromoReader::readAppList(std::string_view body) {
-  JsonResult doc = parse(body);
+  JsonResult doc = parse(body, kListDepth);
   if (!doc.ok()) return {{}, doc.error};
   return readApps(doc.value);
 }
 
 CrossPromoReader::Read<Rootobj> CrossPromoReader::readRootobj(std::string_view text) {
-  JsonResult doc = parse(text);
+  JsonResult doc = parse(text, kMaxDepth, WebLimits::kJsonBytes + kWrapBytes);
   if (!doc.ok()) return {{}, doc.error};
   if (!doc.value.is_object()) return {{}, "not an object"};
   auto it = doc.value.find("apps");

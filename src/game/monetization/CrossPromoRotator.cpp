@@ -1,9 +1,7 @@
 #include "game/monetization/CrossPromoRotator.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/net/WebClient.h"
 #include "engine/ui/Image.h"
 #include "game/monetization/CrossPromoReader.h"
 #include "game/monetization/crosspromoHelper.h"
@@ -19,15 +17,10 @@ void CrossPromoRotator::onStart() {
 Routine CrossPromoRotator::LoadPost() {
   if (crosspromoHelper::Api().empty()) co_return;  // promotions are switched off
   log::debug("www called");
-  auto request = WebClient::of(Engine::current()).get(crosspromoHelper::listAddress(),
-                                                       WebClient::limits(WebLimits::kJsonBytes));
-  co_await waitFor(request);
-  const WebResponse& reply = request->response();
-  if (!reply.ok) {
-    log::info("cross-promotion: app list not loaded: {}", reply.error);
-    co_return;
-  }
-  auto list = CrossPromoReader::readAppList(reply.body);
+  std::optional<std::string> body;
+  co_await crosspromoHelper::fetch(crosspromoHelper::listAddress(), "app list", body);
+  if (!body) co_return;
+  auto list = CrossPromoReader::readAppList(*body);
   if (!list.ok()) {
     log::info("cross-promotion: app list not read: {}", list.error);
     co_return;
@@ -57,17 +50,14 @@ void CrossPromoRotator::UpdateUi() {
   setKids(true);
 }
 
-UiImage* CrossPromoRotator::picture() const {
-  Button* b = button.get();
-  return b ? b->object().getComponent<UiImage>() : nullptr;
-}
+UiImage* CrossPromoRotator::picture() const { return PromoPicture::imageOf(button); }
 
 Routine CrossPromoRotator::showbuttonimage() {
   co_await picture_.load(pictureAddress(), picture(), &object());
 }
 
 void CrossPromoRotator::setKids(bool status) {
-  for (SceneObject* child : std::vector<SceneObject*>(object().children())) child->setActive(status);
+  PromoPicture::setChildren(object(), status);
   if (status) picture_.hideIfEmpty(picture(), object());
 }
 

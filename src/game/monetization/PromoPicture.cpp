@@ -6,6 +6,7 @@
 #include "engine/net/WebClient.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureLibrary.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 #include <cstring>
@@ -25,6 +26,15 @@ PromoPicture::PromoPicture() : texture_("crosspromo/" + std::to_string(g_nextTex
 
 PromoPicture::~PromoPicture() {
   if (hasPicture_) TextureLibrary::instance().remove(texture_);
+}
+
+UiImage* PromoPicture::imageOf(const Ref<Button>& button) {
+  Button* b = button.get();
+  return b ? b->object().getComponent<UiImage>() : nullptr;
+}
+
+void PromoPicture::setChildren(SceneObject& object, bool active) {
+  for (SceneObject* child : std::vector<SceneObject*>(object.children())) child->setActive(active);
 }
 
 void PromoPicture::hideIfEmpty(UiImage* target, SceneObject& owner) const {

@@ -8,6 +8,7 @@
 
 namespace pd {
 
+class Button;
 class SceneObject;
 class UiImage;
 
@@ -27,6 +28,10 @@ class PromoPicture {
   Routine load(std::string url, Ref<UiImage> target, Ref<SceneObject> owner);
   /// Whether a picture has been shown.
   bool shown() const { return hasPicture_; }
+  /// The image a button shows its picture on (the one on the button's object), if any.
+  static UiImage* imageOf(const Ref<Button>& button);
+  /// Shows or hides every direct child of `object`, not `object` itself.
+  static void setChildren(SceneObject& object, bool active);
   /// Hides `target` while it has no picture: its object, unless that is `owner`'s own, else the image alone.
   void hideIfEmpty(UiImage* target, SceneObject& owner) const;
 

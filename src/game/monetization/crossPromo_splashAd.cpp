@@ -1,9 +1,7 @@
 #include "game/monetization/crossPromo_splashAd.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/net/WebClient.h"
 #include "game/monetization/CrossPromoReader.h"
 #include "game/monetization/crosspromoHelper.h"
 
@@ -28,14 +26,10 @@ Routine crossPromo_splashAd::LoadPost() {
   if (crosspromoHelper::Api().empty()) co_return;  // promotions are switched off
   const std::string address = crosspromoHelper::splashAddress();
   log::debug("{}", address);
-  auto request = WebClient::of(Engine::current()).get(address, WebClient::limits(WebLimits::kJsonBytes));
-  co_await waitFor(request);
-  const WebResponse& reply = request->response();
-  if (!reply.ok) {
-    log::info("cross-promotion: splash app not loaded: {}", reply.error);
-    co_return;
-  }
-  auto read = CrossPromoReader::readAdModel(reply.body);
+  std::optional<std::string> body;
+  co_await crosspromoHelper::fetch(address, "splash app", body);
+  if (!body) co_return;
+  auto read = CrossPromoReader::readAdModel(*body);
   if (!read.ok()) {
     log::info("cross-promotion: splash app not read: {}", read.error);
     co_return;
@@ -45,10 +39,7 @@ Routine crossPromo_splashAd::LoadPost() {
   setKids(true);
 }
 
-UiImage* crossPromo_splashAd::header() const {
-  Button* b = button.get();
-  return b ? b->object().getComponent<UiImage>() : nullptr;
-}
+UiImage* crossPromo_splashAd::header() const { return PromoPicture::imageOf(button); }
 
 Routine crossPromo_splashAd::showbuttonimage() {
   // The name goes up at once; each picture follows when it has arrived.
@@ -58,7 +49,7 @@ Routine crossPromo_splashAd::showbuttonimage() {
 }
 
 void crossPromo_splashAd::setKids(bool status) {
-  for (SceneObject* child : std::vector<SceneObject*>(object().children())) child->setActive(status);
+  PromoPicture::setChildren(object(), status);
   if (!status) return;
   header_.hideIfEmpty(header(), object());
   icon_.hideIfEmpty(Game_Icon.get(), object());

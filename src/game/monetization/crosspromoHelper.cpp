@@ -1,6 +1,8 @@
 #include "game/monetization/crosspromoHelper.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/WebClient.h"
 #include "engine/os/OS.h"
 #include "engine/settings/Settings.h"
 
@@ -59,6 +61,13 @@ bool crosspromoHelper::openStorePage(const std::string& package) {
     return false;
   }
   return OS::OpenURL(Settings::instance().getString("pages.appDetails") + package);
+}
+
+Routine crosspromoHelper::fetch(std::string address, std::string what, std::optional<std::string>& body) {
+  auto request = WebClient::of(Engine::current()).get(address, WebClient::limits(WebLimits::kJsonBytes));
+  co_await waitFor(request);
+  if (request->response().ok) body = request->takeBody();
+  else log::info("cross-promotion: {} not loaded: {}", what, request->response().error);
 }
 
 void crosspromoHelper::reset() {

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
 #include "game/monetization/inappmodel.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ class crosspromoHelper : public Component {
   /// Opens the store page of `package` (setting "pages.appDetails" + package); a package that is not a
   /// package identifier opens nothing and is logged. True when an address was handed to the browser.
   static bool openStorePage(const std::string& package);
+  /// A routine step that asks the service at `address` and puts the reply's body into `body`; a failure
+  /// leaves it empty and writes "cross-promotion: <what> not loaded: <reason>".
+  static Routine fetch(std::string address, std::string what, std::optional<std::string>& body);
   /// Forgets the list and the position (a new run in tests).
   static void reset();
 };
