@@ -29,21 +29,19 @@ def inactive(o):
     return o
 
 
-# ------------------------------------------------------------------ palette
-NAVY = "#101b27"
-PANEL = "#172636e8"
-CARD = "#22364ae6"
-CARD_EDGE = "#3d5a78"
-BLUE = "#2e6ea6"
-BLUE_DARK = "#1d4a73"
-AMBER = "#ffcc66"
-GOLD = "#f2b630"
-GOLD_DARK = "#b07d12"
-GREEN = "#3fa34d"
-RED = "#c8463c"
+# ------------------------------------------------------------------ palette (the main menu's)
+NAVY = "#0d1826"
+CARD = "#1b3350e8"
+CARD_EDGE = "#2f7fd1"
+BLUE = "#2f7fd1"
+BLUE_DARK = "#1b3350"
+AMBER = "#ff9f1c"
+GOLD = "#ffcc33"
+GOLD_DARK = "#b8860b"
+GREEN = "#35b24a"
+RED = "#d6453d"
 WHITE = "#ffffff"
-MUTED = "#9fb2c4"
-SHADOW = "#00000055"
+MUTED = "#a9bdd3"
 
 
 # ------------------------------------------------------------------ primitives
@@ -166,7 +164,7 @@ def round_button(name, pos, diameter, kind, on_click, caption=None, color=BLUE, 
     """A round thumb-sized button: a soft shadow, a rim, the face and an icon, with an optional caption below."""
     children = [disc("Rim", [0, 0], diameter, "#ffffff40", "ring"), icon(kind, diameter * 0.62, icon_color)]
     if caption:
-        children.append(text("Caption", [0, diameter / 2 + 18], [diameter + 120, 30], caption, 20, AMBER))
+        children.append(text("Caption", [0, diameter / 2 + 18], [diameter + 120, 30], caption, 20, WHITE))
     face = obj(name, [at(pos, [diameter, diameter], anchor), comp("Image", sprite="circle", color=color),
                       comp("Button", onClick=list(on_click))] + list(extra), children)
     return face
