@@ -259,6 +259,20 @@ TEST_F(ClassicTest, TheGridHighlightsTheUnlockedLevelHalfASecondAfterOpeningAndL
   }
 }
 
+TEST_F(ClassicTest, LeavingTheGridBeforeItsRefreshLightsTheLevelWhenItIsBack) {
+  StartPanel::first = false;
+  open();
+  advance(0.3);
+  tap(C + "/LevelSelection/Back");
+  advance(1);
+  at(C)->sendMessage("NextOfWeaponSelection");
+  frames(1);
+  advance(0.3);
+  EXPECT_FALSE(active(C + "/LevelSelection/Grid/Level0/Highlight"));
+  advance(0.3);
+  EXPECT_TRUE(active(C + "/LevelSelection/Grid/Level0/Highlight"));
+}
+
 TEST_F(ClassicTest, TappingALevelHighlightsItAloneEvenWhenLockedAndTakesItsCatalogueEntry) {
   // A catalogue of two levels, shorter than the grid.
   nlohmann::json catalogue = {

@@ -30,6 +30,8 @@ class LevelSlectionManager : public Component {
 
   void onStart() override;
   void onFrame() override;
+  /// Leaving the screen ends a refresh still waiting; it starts again when the screen is back.
+  void onDisabled() override { refreshStarted_ = false; }
 
  private:
   Routine refresh();
