@@ -437,6 +437,63 @@ Buffer ingameMusic() {
 
 // ---- output ----
 
+// ---- the parachute intro ----
+
+/// Rushing air for the free fall: band-limited noise whose brightness swells and falls, a seamless loop.
+Buffer wind() {
+  const double length = 4.0;
+  Buffer b = silence(length);
+  Noise n(31);
+  Biquad low(Biquad::Low, 900, 0.7), band(Biquad::Band, 500, 0.5);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double u = timeOf(i) / length;
+    band.tune(420 + 260 * std::sin(2 * kPi * u) + 120 * std::sin(6 * kPi * u));
+    const double x = n.next();
+    b[i] = low.run(x) * 0.6 + band.run(x) * (1.2 + 0.5 * std::sin(4 * kPi * u));
+  }
+  // Cross-fade the ends so the loop has no click.
+  const auto fade = static_cast<std::size_t>(0.2 * kRate);
+  for (std::size_t i = 0; i < fade; ++i) {
+    const double k = static_cast<double>(i) / static_cast<double>(fade);
+    b[i] = b[i] * k + b[b.size() - fade + i] * (1 - k);
+  }
+  b.resize(b.size() - fade);
+  normalise(b, 0.5);
+  return b;
+}
+
+/// A helicopter's rotor: low thumps of the blades (four blades at five turns a second) over a turbine whine.
+Buffer rotor() {
+  const double length = 2.0;
+  Buffer b = silence(length);
+  Noise n(32);
+  Biquad thump(Biquad::Low, 160, 0.9), whine(Biquad::Band, 1800, 6);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = timeOf(i);
+    const double beat = t * 20.0 - std::floor(t * 20.0);  // 20 blade passes a second
+    const double x = n.next();
+    b[i] = thump.run(x) * (0.3 + 2.2 * std::exp(-beat * 9)) + whine.run(x) * 0.25 +
+           0.05 * std::sin(2 * kPi * 1800 * t);
+  }
+  normalise(b, 0.55);
+  return b;
+}
+
+/// The canopy snapping open: a burst of fabric noise with a low pop.
+Buffer canopy() {
+  Buffer b = silence(0.7);
+  Noise n(33);
+  Biquad cloth(Biquad::Band, 1200, 0.8);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = timeOf(i);
+    phase += 2 * kPi * (90 - 40 * t) / kRate;
+    b[i] = cloth.run(n.next()) * attackDecay(t, 0.03, 0.12) * 2 + std::sin(phase) * decay(t, 0.09);
+  }
+  normalise(b, 0.6);
+  return b;
+}
+
 bool writeWav(const std::filesystem::path& path, const Buffer& b) {
   std::vector<std::int16_t> pcm(b.size());
   for (std::size_t i = 0; i < b.size(); ++i)
@@ -561,6 +618,10 @@ int main(int argc, char** argv) {
        }},
       {"grenade_throw", grenadeThrow},
       {"horse_gallop", gallop},
+      {"wind", wind},
+      {"rotor", rotor},
+      {"canopy_open", canopy},
+      {"landing", [] { return thwack(0.35, 140, 55, 34); }},
   };
 
   std::uintmax_t total = 0;

@@ -24,6 +24,8 @@ struct Angles {
   float rifleRaise = 0;  // 0 low ready, 1 at the shoulder
   float recoil = 0;
   float fall = 0;        // 0 standing, 1 lying on the back
+  float prone = 0;       // 0 upright, 1 face down about the hips (a skydiver)
+  float splay = 0;       // legs apart, degrees each side
 };
 
 Angles anglesFor(HumanoidModel::Motion motion, float time) {
@@ -69,6 +71,29 @@ Angles anglesFor(HumanoidModel::Motion motion, float time) {
       a.lean = 6.0f + 3.0f * s;
       a.bob = 0.015f * std::abs(s);
       break;
+    case HumanoidModel::Motion::Fall:
+      // Spread out face down: arms out and bent up, legs apart with the knees bent, fluttering in the wind.
+      a.prone = 1;
+      a.shoulder[0] = a.shoulder[1] = -95.0f + 4.0f * s;
+      a.shoulderIn[0] = -70.0f;
+      a.shoulderIn[1] = 70.0f;
+      a.elbow[0] = a.elbow[1] = -70.0f;
+      a.hip[0] = a.hip[1] = 10.0f;
+      a.knee[0] = a.knee[1] = 55.0f + 5.0f * c;
+      a.splay = 22.0f;
+      a.head = -35.0f;
+      break;
+    case HumanoidModel::Motion::Hang:
+      // Under a canopy: both hands up on the risers, legs hanging a little forward, a slow sway.
+      a.shoulder[0] = a.shoulder[1] = -165.0f;
+      a.shoulderIn[0] = -12.0f;
+      a.shoulderIn[1] = 12.0f;
+      a.elbow[0] = a.elbow[1] = -25.0f;
+      a.hip[0] = -18.0f + 3.0f * s;
+      a.hip[1] = -10.0f - 3.0f * s;
+      a.knee[0] = a.knee[1] = 20.0f;
+      a.lean = 2.0f * s;
+      break;
     case HumanoidModel::Motion::Dead: {
       float t = std::clamp(time * 1.4f, 0.0f, 1.0f);
       a.fall = t * t * (3.0f - 2.0f * t);
@@ -93,6 +118,8 @@ HumanoidModel::Motion HumanoidModel::motionOf(std::string_view state) {
   if (has(s, "dead") || has(s, "death") || has(s, "die")) return Motion::Dead;
   if (has(s, "ride") || has(s, "riding") || has(s, "mount") || has(s, "sit")) return Motion::Ride;
   if (has(s, "hit")) return Motion::Hit;
+  if (has(s, "fall") || has(s, "skydiv")) return Motion::Fall;
+  if (has(s, "hang") || has(s, "canopy")) return Motion::Hang;
   if (has(s, "fire") || has(s, "shoot") || has(s, "attack") || has(s, "aim")) return Motion::Fire;
   if (has(s, "run") || has(s, "sprint")) return Motion::Run;
   if (has(s, "walk") || has(s, "move") || has(s, "locomotion")) return Motion::Walk;
@@ -115,17 +142,19 @@ void HumanoidModel::build(const PoseInput& pose, const Look& look, std::vector<M
     reach = std::max(reach, upperLeg * std::cos(h) + lowerLeg * std::cos(k));
   }
   if (motion == Motion::Ride) a.bob -= hipY;  // the seat on the origin
-  else a.bob -= (upperLeg + lowerLeg - reach) * (1.0f - a.fall);
+  else if (motion != Motion::Fall && motion != Motion::Hang) a.bob -= (upperLeg + lowerLeg - reach) * (1.0f - a.fall);
 
   ModelBuilder b(out);
   // Falling pivots about the heels, backwards; lying, the body rests a little above the ground.
   b.push({0.0f, 0.12f * a.fall, -0.12f * a.fall}, {-90.0f * a.fall, 0.0f, 0.0f});
   b.push({0.0f, a.bob, 0.0f});
+  b.push({0.0f, hipY, 0.0f}, {90.0f * a.prone, 0.0f, 0.0f});  // a skydiver turns face down about the hips
+  b.push({0.0f, -hipY, 0.0f});
 
   // Legs hang from the hips.
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -0.11f : 0.11f;
-    float splay = motion == Motion::Ride ? (side == 0 ? -18.0f : 18.0f) : 0.0f;
+    float splay = motion == Motion::Ride ? (side == 0 ? -18.0f : 18.0f) : (side == 0 ? -a.splay : a.splay);
     b.push({x, hipY, 0.0f}, {a.hip[side], 0.0f, splay});
     b.limb(upperLeg, 0.17f, trousers);
     b.push({0.0f, -upperLeg, 0.0f}, {a.knee[side], 0.0f, 0.0f});
@@ -164,7 +193,7 @@ void HumanoidModel::build(const PoseInput& pose, const Look& look, std::vector<M
     b.pop();
   }
 
-  if (look.rifle && a.fall < 0.5f) {
+  if (look.rifle && a.fall < 0.5f && motion != Motion::Fall && motion != Motion::Hang) {
     // Low ready: across the chest pointing down and ahead. Raised: at the right shoulder along the sight line.
     float r = a.rifleRaise;
     glm::vec3 grip{0.06f + 0.04f * r, 0.28f + 0.18f * r, 0.32f - 0.02f * r - 0.06f * a.recoil};
@@ -176,6 +205,8 @@ void HumanoidModel::build(const PoseInput& pose, const Look& look, std::vector<M
     b.pop();
   }
   b.pop();  // upper body
+  b.pop();  // prone pivot
+  b.pop();  // prone
   b.pop();  // bob
   b.pop();  // fall
 }

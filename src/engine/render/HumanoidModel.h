@@ -13,7 +13,7 @@ namespace pd {
 class HumanoidModel {
  public:
   /// The motions the model knows; animation states map onto them by name.
-  enum class Motion { Idle, Walk, Run, Fire, Hit, Dead, Ride };
+  enum class Motion { Idle, Walk, Run, Fire, Hit, Dead, Ride, Fall, Hang };
   /// Colours of the model.
   struct Look {
     glm::vec4 uniform{0.36f, 0.40f, 0.28f, 1.0f};
@@ -22,7 +22,8 @@ class HumanoidModel {
     bool rifle = true;
   };
 
-  /// The motion an animation state name stands for ("Hitted_2" is Hit, "Run" is Run, unknown names are Idle).
+  /// The motion an animation state name stands for ("Hitted_2" is Hit, "Run" is Run, "FreeFall" is Fall, a
+  /// parachutist's "Hanging" is Hang, unknown names are Idle).
   static Motion motionOf(std::string_view state);
   /// Adds the model's pieces in a pose.
   static void build(const PoseInput& pose, const Look& look, std::vector<ModelPiece>& out);
