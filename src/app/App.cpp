@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autoplay.h"
+#include "app/RoadAutoplay.h"
 #include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Driver.h"
@@ -78,7 +79,7 @@ int App::startUp() {
     options_.profile = scratchProfile_.string();
     options_.freshProfile = true;
   }
-  if (options_.autoplay && options_.scene.empty()) options_.scene = Autoplay::kLevelScene;
+  if (options_.autoplay && !options_.road && options_.scene.empty()) options_.scene = Autoplay::kLevelScene;
 
   // A profile folder holds the player's settings file too, so a test profile never reads the player's own.
   const std::filesystem::path userSettings =
@@ -160,6 +161,8 @@ int App::startUp() {
 
 int App::runHeadless() {
   Engine& engine = *engine_;
+  if (options_.autoplay && options_.road)
+    return RoadAutoplay::run(engine, options_.level, options_.frames.value_or(RoadAutoplay::kDefaultFrames), std::cout);
   if (options_.autoplay) return Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout);
   if (options_.frames)
     for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) engine.frame();
@@ -255,8 +258,12 @@ int App::runWindowed() {
 
   if (!options_.script.empty()) return runDriver(true);
   if (options_.autoplay) {
-    const int status = Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout,
-                                     [this] { windowFrame(); });
+    auto step = [this] { windowFrame(); };
+    const int status = options_.road ? RoadAutoplay::run(engine, options_.level,
+                                                         options_.frames.value_or(RoadAutoplay::kDefaultFrames),
+                                                         std::cout, step)
+                                     : Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames),
+                                                     std::cout, step);
     if (!options_.screenshot.empty()) {
       // The result panel fades in over a moment; the picture is taken once it has.
       constexpr int kSettle = 30;

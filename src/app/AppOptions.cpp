@@ -23,9 +23,11 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   cli.add_option("--set", out.sets, "Override a setting for this run, key.path=value (repeatable)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_option("--screenshot", out.screenshot, "With --frames and a window: save the last frame as a PNG");
   cli.add_flag("--autoplay", out.autoplay,
-               "Play a level headless with the automatic player and print its progress (exit 0 on a win)");
-  cli.add_option("--level", out.level, "With --autoplay: the level to play, from 0 (default 0)")
-      ->check(CLI::Range(0, 999));
+               "Play headless with the automatic player and print its progress (exit 0 on a win): the whole road "
+               "from the start-up screen through the menu, the intro and the level back to the menu");
+  auto* level = cli.add_option("--level", out.level,
+                               "With --autoplay: play this level straight away, from 0, without the road")
+                    ->check(CLI::Range(0, 999));
   cli.add_flag("--window", out.window,
                "With --autoplay or --script: run in a window to watch (autoplay: --screenshot then saves the result "
                "panel; script: the screenshot command works)");
@@ -49,6 +51,7 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = "--drive and --script cannot be used together";
     return 2;
   }
+  out.road = out.autoplay && level->count() == 0 && out.scene.empty();
   if (out.freshProfile && out.profile.empty()) {
     // Without a folder this would wipe the player's own saved game.
     message = "--fresh-profile needs --profile DIR";

@@ -21,6 +21,7 @@ struct AppOptions {
   std::string screenshot;            ///< with a window: the last frame as a PNG
   bool autoplay = false;             ///< headless play of the first scene, printing progress
   int level = 0;                     ///< with autoplay: the level played on the level scene
+  bool road = false;                 ///< autoplay of the whole road from the start-up screen (no --level, --scene)
   bool window = false;               ///< with autoplay: play in a window to watch, instead of headless
   std::string logLevel = "warn";     ///< console log level
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The headless autoplay plays level 0 to a win, reports it, and repeats itself exactly with the same seed.
+# The headless autoplay walks the whole road (start-up loading, menu, intro, loading, level 0 won, back to the
+# menu), reports every step, and repeats itself exactly with the same seed; --level N plays one level directly.
 #   check_autoplay.sh EXE SCRATCH_DIR
 set -u
 exe=$1 scratch=$2
@@ -12,17 +13,26 @@ for run in 1 2; do
 done
 grep -q "^autoplay: .* kill: level 0, kills 1," "$scratch/out1" || fail "no first kill reported"
 grep -Eq "^autoplay: level complete, reward [0-9]+, TotalCash [0-9]+$" "$scratch/out1" || fail "no result line"
+for step in 'scene 0 "Loading"' 'loading 51%' 'scene 1 "Menu"' 'scene 2 "CutScene"' 'jump' 'parachute open' \
+            'holding boost' 'scene 4 "Loading 1"' 'scene 3 "GamePlay"' 'level won' 'continue' 'back at the menu'; do
+  grep -q "^road: [0-9.]* s $step" "$scratch/out1" || fail "the road never reported '$step'"
+done
 cmp -s "$scratch/out1" "$scratch/out2" || fail "two runs with one seed differ: $(diff "$scratch/out1" "$scratch/out2" | head -n 6)"
 # The reward reached the store: the cash paid matches the starting 15 plus the reward.
 reward=$(sed -n 's/^autoplay: level complete, reward \([0-9]*\), TotalCash \([0-9]*\)$/\1 \2/p' "$scratch/out1")
 set -- $reward
 [ "$2" -eq $(( 15 + $1 )) ] || fail "TotalCash $2 after a reward of $1 from 15"
 # Bounded: a run too short to win ends with the standing so far and a status that is not a win.
-"$exe" --autoplay --profile "$scratch/short" --fresh-profile --frames 60 >"$scratch/short.out" 2>&1
+"$exe" --autoplay --level 0 --profile "$scratch/short" --fresh-profile --frames 60 >"$scratch/short.out" 2>&1
 status=$?
 [ "$status" -eq 3 ] || fail "a run cut short exited with $status, expected 3"
 tail -n 3 "$scratch/short.out" | grep -q "^autoplay: no result: level 0, kills 0, alive 2, health 100, cash 15$" ||
   fail "no standing at the time limit: $(tail -n 2 "$scratch/short.out")"
+# The road cut short says so and is not a win.
+"$exe" --autoplay --profile "$scratch/road-short" --fresh-profile --frames 60 >"$scratch/road-short.out" 2>&1
+status=$?
+[ "$status" -eq 3 ] || fail "a road cut short exited with $status, expected 3"
+tail -n 1 "$scratch/road-short.out" | grep -q "the road did not get back to the menu" || fail "no word of the road cut short"
 # Another scene is only run and watched.
 "$exe" --autoplay --profile "$scratch/demo" --fresh-profile --scene Demo --frames 30 >/dev/null 2>&1 ||
   fail "watching another scene failed"

@@ -39,7 +39,10 @@ case $mode in
     "$exe" --headless --profile "$scratch/p2" --fresh-profile --frames 5 --seed 7 --step 0.02 \
       --set graphics.width=800 --log-level error || fail "a plain headless run failed"
     echo "frames 3" | "$exe" --drive --profile "$scratch/p2" --scene Demo | grep -qx ok || fail "--drive on standard input"
-    "$exe" --autoplay --profile "$scratch/p2" --frames 90 | grep -q "^autoplay: done after 90 frames" || fail "--autoplay"
+    "$exe" --autoplay --level 0 --profile "$scratch/p2" --frames 90 | grep -q "^autoplay: done after 90 frames" ||
+      fail "--autoplay --level 0"
+    "$exe" --autoplay --profile "$scratch/p2" --frames 90 | grep -q '^road: [0-9.]* s scene 0 "Loading"' ||
+      fail "--autoplay (the road)"
     ;;
   no-opener)
     # A stand-in opener first on PATH leaves a mark if anything starts it.
