@@ -8,6 +8,7 @@
 #include "engine/automation/DriverSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -71,6 +72,10 @@ int App::run() {
 
 int App::startUp() {
   log::setConsoleLevel(spdlog::level::from_str(options_.logLevel));
+  if (!Registry::problems().empty()) {
+    for (const std::string& p : Registry::problems()) std::cerr << "paradrop: " << p << "\n";
+    return 1;
+  }
   const std::filesystem::path content = findContentDir();
   // The automatic player and scripts never play on the player's own saved game unless told to.
   if ((options_.autoplay || !options_.script.empty()) && options_.profile.empty()) {

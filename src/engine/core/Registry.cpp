@@ -8,16 +8,31 @@ std::map<std::string, std::unique_ptr<TypeInfo>>& table() {
   static std::map<std::string, std::unique_ptr<TypeInfo>> t;
   return t;
 }
+// Types refused for a name already taken: kept alive (their class still points at them), never looked up.
+std::vector<std::unique_ptr<TypeInfo>>& refused() {
+  static std::vector<std::unique_ptr<TypeInfo>> r;
+  return r;
+}
+std::vector<std::string>& problemList() {
+  static std::vector<std::string> p;
+  return p;
+}
 }  // namespace
 
 TypeInfo& Registry::add(const std::string& name) {
   auto& slot = table()[name];
-  if (!slot) {
-    slot = std::make_unique<TypeInfo>();
-    slot->name = name;
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  if (slot) {
+    problemList().push_back("two component types are registered as \"" + name +
+                            "\"; rename one (scene files and messages find types by this name)");
+    return *refused().emplace_back(std::move(info));
   }
+  slot = std::move(info);
   return *slot;
 }
+
+const std::vector<std::string>& Registry::problems() { return problemList(); }
 
 const TypeInfo* Registry::find(const std::string& name) {
   auto it = table().find(name);
@@ -47,13 +62,9 @@ const StaticFieldDesc* TypeInfo::staticField(const std::string& n) const {
 }
 
 bool TypeInfo::isBaseOf(const TypeInfo& other) const {
-  if (&other == this) return true;
-  // One detached prototype per type answers "is an `other` also one of these?".
-  // Kept until the process ends on purpose: they must outlive every static they touch.
-  static auto* prototypes = new std::map<const TypeInfo*, Component*>();
-  Component*& proto = (*prototypes)[&other];
-  if (!proto) proto = other.factory().release();
-  return isInstance(*proto);
+  for (const TypeInfo* t = &other; t; t = t->parent)
+    if (t == this) return true;
+  return false;
 }
 
 std::unique_ptr<Component> TypeInfo::clone(const Component& source) const {

@@ -44,13 +44,15 @@ class TypeInfo {
   std::vector<FieldDesc> fields;
   std::vector<OpDesc> ops;
   std::vector<StaticFieldDesc> staticFields;
+  /// The registered type this one derives from (`Registrar::base`), or null.
+  const TypeInfo* parent = nullptr;
   /// Tells whether a component is of this type or derives from it.
   std::function<bool(const Component&)> isInstance;
 
   const FieldDesc* field(const std::string& n) const;
   const OpDesc* op(const std::string& n) const;
   const StaticFieldDesc* staticField(const std::string& n) const;
-  /// Whether an instance of `other` is also one of this type (a prototype is made once to ask).
+  /// Whether an instance of `other` is also one of this type: it is this type or declares it as an ancestor.
   bool isBaseOf(const TypeInfo& other) const;
   /// A new component of this type with every registered field copied from `source`.
   std::unique_ptr<Component> clone(const Component& source) const;
@@ -122,10 +124,14 @@ class Registrar {
     });
   }
 
-  /// Inherits the fields and operations registered for a base component type.
+  /// Inherits the fields and operations registered for a base component type and records it as the parent,
+  /// so references typed with the base accept this type. A registered type deriving from another registered
+  /// type must say so here (a test checks every pair).
   template <class B>
+    requires std::is_base_of_v<B, T>
   Registrar& base() {
     const TypeInfo& b = B::staticType();
+    info_.parent = &b;
     info_.fields.insert(info_.fields.begin(), b.fields.begin(), b.fields.end());
     info_.ops.insert(info_.ops.begin(), b.ops.begin(), b.ops.end());
     return *this;
@@ -175,6 +181,9 @@ class Registry {
  public:
   static const TypeInfo* find(const std::string& name);
   static std::vector<const TypeInfo*> all();
+  /// Mistakes in the registrations themselves (a name taken twice), one message each; the app refuses to
+  /// start while there are any. The first type keeps the name; the second is left out of the table.
+  static const std::vector<std::string>& problems();
 
   template <class T>
   static const TypeInfo& define(const char* name, void (*describe)(Registrar<T>&)) {
@@ -198,8 +207,12 @@ class Registry {
                                                                       \
  private:
 
+/// Registers a field under the member's own name: `r.PD_FIELD(Door, speed)` is `r.field("speed", &Door::speed)`.
+/// Spell the name out with `field` only where the scene files' name differs from the member's.
+#define PD_FIELD(T, member) field(#member, &T::member)
+
 /// Registers a component type; the body that follows names its fields and operations:
-///   PD_REGISTER(Door) { r.field("speed", &Door::speed).op("Open", &Door::Open); }
+///   PD_REGISTER(Door) { r.PD_FIELD(Door, speed).op("Open", &Door::Open); }
 #define PD_REGISTER(T)                                                                        \
   static void pdDescribe_##T(::pd::Registrar<T>& r);                                          \
   const ::pd::TypeInfo& T::staticType() {                                                     \
