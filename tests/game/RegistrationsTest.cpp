@@ -13,10 +13,11 @@ TEST(RegistrationsTest, NamesAreUniqueAndEveryDerivedTypeDeclaresItsBase) {
   const auto types = Registry::all();
   for (const TypeInfo* type : types) {
     const std::unique_ptr<Component> instance = type->factory();
-    for (const TypeInfo* other : types)
-      if (other != type)
-        EXPECT_EQ(other->isInstance(*instance), other->isBaseOf(*type))
-            << type->name << " derives from " << other->name << " without r.base<" << other->name << ">()";
+    for (const TypeInfo* other : types) {
+      if (other == type) continue;
+      EXPECT_EQ(other->isInstance(*instance), other->isBaseOf(*type))
+          << type->name << " derives from " << other->name << " without r.base<" << other->name << ">()";
+    }
   }
 }
 
