@@ -39,8 +39,12 @@ NavBuildResult loadOrBuild(const NavGeometry& geometry, const NavBuildSettings& 
   const std::uint64_t key = geometry.hash(settings);
   NavBuildResult result;
   if (!options.bakedDir.empty()) {
-    result.mesh = NavMeshData::load(options.bakedDir / NavMeshBuilder::cacheFileName(key), key);
+    const std::filesystem::path baked = options.bakedDir / NavMeshBuilder::cacheFileName(key);
+    result.mesh = NavMeshData::load(baked, key);
     result.fromCache = result.mesh != nullptr;
+    // The shipped meshes are baked by tools/navbake; a scene changed since has none under its key.
+    if (!result.mesh)
+      log::info("navigation: no usable shipped mesh {} for this geometry; building it", baked.filename().string());
   }
   if (!result.mesh) {
     result = options.cacheDir.empty() ? NavMeshBuilder::build(geometry, settings)
