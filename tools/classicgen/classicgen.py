@@ -261,13 +261,15 @@ def level_page():
 
 
 def canvas():
-    pages = [start_page(), loadout_page(), soldier_page()] + guns_pages() + [armour_page(), level_page(), coin_badge()]
+    pages = [start_page(), loadout_page(), soldier_page()] + guns_pages() + [armour_page(), level_page()]
+    back_key = obj("BackKey", [comp("PageBack", pages=[f"{C}/{p['name']}" for p in pages])])
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), comp("AudioSource"),
                           comp("StartPanel", Palyers="/Palyers", selectSound=SOUND, displayMoney=C + "/CoinBadge/Coins",
                                armour="/ArmourModel", armourSelection=C + "/ArmourSelection",
                                weaponOrArmour=C + "/WeaponOrArmour", levelSelection=C + "/LevelSelection",
                                gunsPanel=C + "/GunsPanel", WeaponSelection=C + "/WeaponSelection",
-                               startPanel=C + "/StartPanel", CharacterSelection=C + "/CharacterSelection")], pages)
+                               startPanel=C + "/StartPanel", CharacterSelection=C + "/CharacterSelection")],
+               pages + [coin_badge(), back_key])
 
 
 def scene():

@@ -345,5 +345,22 @@ TEST_F(ClassicTest, TheWeaponOrArmourChoiceOpensItsPageAndOtherNumbersOnlyClick)
   EXPECT_FALSE(active("/ArmourModel"));
 }
 
+TEST_F(ClassicTest, TheBackKeyDoesWhatThePageOnTopWouldDo) {
+  open();
+  toGuns();
+  auto back = [&] {
+    at(C + "/BackKey")->sendMessage("Back");
+    frames(1);
+  };
+  back();  // the carousel has no back control: the gun shop's under it is used
+  EXPECT_TRUE(active(C + "/CharacterSelection"));
+  EXPECT_FALSE(active(C + "/GunsPanel"));
+  back();
+  EXPECT_TRUE(active(C + "/StartPanel"));
+  back();  // the start page's back leaves for the menu
+  frames(1);
+  EXPECT_NE(at("/MenuRoot"), nullptr);
+}
+
 }  // namespace
 }  // namespace pd::test
