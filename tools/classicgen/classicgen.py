@@ -38,14 +38,15 @@ def next_button(name, op_bind, caption="NEXT", kind="next", color=GREEN):
 
 
 # ------------------------------------------------------------------ the 3-D hangar behind the pages
+def soldier(name, pos, outfit, yaw=180, active=True, state="Idle"):
+    o = obj(name, [comp("ModelRenderer", model="humanoid", color=outfit[0], secondaryColor=outfit[1], state=state,
+                        cycleSeconds=2.4)], position=pos, rotation=[0, yaw, 0])
+    return o if active else inactive(o)
+
+
 def world():
     def block(name, pos, size, color):
         return obj(name, [comp("MeshRenderer", shape="box", size=size, color=color)], position=pos)
-
-    def soldier(name, pos, outfit, yaw=180, active=True, state="Idle"):
-        o = obj(name, [comp("ModelRenderer", model="humanoid", color=outfit[0], secondaryColor=outfit[1], state=state,
-                            cycleSeconds=2.4)], position=pos, rotation=[0, yaw, 0])
-        return o if active else inactive(o)
 
     stage = [-0.95, 0, 0]
 
@@ -97,7 +98,10 @@ def start_page():
         round_button("StartBtn", [0, 60], 168, "play", startpanel_call("StartButton"), "START", color=GREEN),
         pill("LoadoutBtn", [0, 232], [250, 64], "LOADOUT", startpanel_call("OpenWeaponOrArmour"), color=BLUE,
              kind="shield"),
-    ], back=("home", [bind("/Loader", "Load", component="SceneLoader")]), active=True)
+        # The two soldiers on sale stand either side of the start page, in the hangar behind it.
+        obj("Showcase", children=[soldier(f"Soldier{i + 1}", [(-2.6, 2.6)[i], 0, 1.0], s[2], yaw=(165, 195)[i])
+                                  for i, s in enumerate(SOLDIERS)]),
+    ], back=("home", [bind("/Loader", "Load", component="SceneLoader")]), active=True, dim="#0b131c60")
 
 
 def soldier_card(i, s):

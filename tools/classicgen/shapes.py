@@ -203,7 +203,7 @@ def bar(name, pos, width, value, caption, color=AMBER):
 
 def screen(name, title, children, back=None, active=False, dim=True):
     """A full-screen page: a backdrop that takes stray touches (dimmed, or clear where a soldier stands in the
-    hangar behind), a top bar with the title and, when given, a round back button at its left."""
+    hangar behind, or a colour of its own), a top bar with the title and, when given, a round back button at its left."""
     top = [box("TopBar", [0, 0], [0, 92], "#0b131ccc", anchor=(0.5, 0), pivot=(0.5, 0)),
            text("Title", [0, 46], [760, 60], title, 38, AMBER, anchor=(0.5, 0))]
     top[0]["components"][0] = comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0],
@@ -211,6 +211,6 @@ def screen(name, title, children, back=None, active=False, dim=True):
     if back:
         kind, on_click = back
         top.append(round_button("Back", [64, 46], 72, kind, on_click, color=BLUE_DARK, anchor=(0, 0)))
-    backdrop = "#0b131cb8" if dim else "#00000000"
+    backdrop = dim if isinstance(dim, str) else "#0b131cb8" if dim else "#00000000"
     o = obj(name, [stretch(), comp("Image", color=backdrop), comp("PanelGroup")], top + list(children))
     return o if active else inactive(o)
