@@ -62,7 +62,7 @@ App::~App() {
 }
 
 std::filesystem::path App::profileDir() const {
-  return options_.profile.empty() ? PrefsStore::defaultDirectory() : std::filesystem::path(options_.profile);
+  return options_.profile.empty() ? OS::SaveDirectory() : std::filesystem::path(options_.profile);
 }
 
 int App::run() {
@@ -76,7 +76,7 @@ int App::startUp() {
     for (const std::string& p : Registry::problems()) std::cerr << "paradrop: " << p << "\n";
     return 1;
   }
-  const std::filesystem::path content = findContentDir();
+  const std::filesystem::path content = OS::ContentDirectory();
   // The automatic player and scripts never play on the player's own saved game unless told to.
   if ((options_.autoplay || !options_.script.empty()) && options_.profile.empty()) {
     std::error_code ec;
@@ -88,7 +88,7 @@ int App::startUp() {
 
   // A profile folder holds the player's settings file too, so a test profile never reads the player's own.
   const std::filesystem::path userSettings =
-      options_.profile.empty() ? Settings::defaultUserFile() : profileDir() / "settings.json";
+      options_.profile.empty() ? OS::SettingsFile() : profileDir() / "settings.json";
   Settings::Loaded loaded = Settings::load(content / "settings.json", userSettings, options_.sets);
   bool badSet = false;
   for (auto& e : loaded.errors) {

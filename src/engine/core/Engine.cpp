@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 
 namespace pd {
 namespace {
@@ -13,7 +12,6 @@ Engine* g_current = nullptr;
 }
 
 std::filesystem::path findContentDir() {
-  if (const char* env = std::getenv("PARADROP_CONTENT"); env && *env) return env;
   std::error_code ec;
   if (std::filesystem::exists("content/scenes.json", ec)) return std::filesystem::absolute("content");
   return std::filesystem::path(PARADROP_SOURCE_DIR) / "content";

@@ -119,7 +119,7 @@ struct Time {
   static uint64_t frameCount() { return Engine::current().clocks().frame; }
 };
 
-/// The content folder: $PARADROP_CONTENT, else ./content, else the source tree's content/.
+/// The content folder when the platform names none: ./content, else the source tree's content/.
 std::filesystem::path findContentDir();
 
 }  // namespace pd

@@ -54,6 +54,15 @@ bool InputBinding::held() const {
   return false;
 }
 
+bool InputBinding::pressed() const {
+  switch (kind) {
+    case Kind::Key: return Input::keyDown(SDL_Scancode(code));
+    case Kind::Mouse: return Input::cursorLocked() && Input::mouseButtonDown(code);
+    case Kind::PadButton: return Input::gamepadButtonDown(SDL_GameControllerButton(code));
+    default: return held();
+  }
+}
+
 InputBinding InputBinding::key(std::string_view name) {
   if (name.empty()) return {};
   if (name == "MouseLeft") return {Kind::Mouse, Input::kMouseLeft};

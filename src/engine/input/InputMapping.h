@@ -20,6 +20,8 @@ struct InputBinding {
   int code = 0;
   /// Whether it is held this frame.
   bool held() const;
+  /// Whether it went down this frame (a key, a mouse button or a gamepad button; otherwise as `held`).
+  bool pressed() const;
   /// Reads a key name ("W", "Space", "Left Shift", "MouseLeft", "MouseWheel"); None when unknown.
   static InputBinding key(std::string_view name);
   /// Reads a gamepad control name ("a", "start", "righttrigger"); None when unknown.

@@ -14,7 +14,7 @@ nlohmann::ordered_json OsRecord::toJson() const {
     return a;
   };
   return {{"opened", array(opened_)}, {"refused", array(refused_)}, {"shared", array(shared_)},
-          {"vibrations", vibrations_}};
+          {"native", array(native_)}, {"vibrations", vibrations_}};
 }
 
 }  // namespace pd

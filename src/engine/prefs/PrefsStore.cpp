@@ -9,11 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
+#include <cstdio>
 #include <limits>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace pd {
 namespace {
@@ -63,11 +61,15 @@ bool isDamage(int rc) {
 }
 
 std::string utcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date(day);
+  const hh_mm_ss time(now - day);
   char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02dZ", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()));
   return buf;
 }
 
@@ -101,12 +103,6 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string& 
   return target;
 }
 
-std::filesystem::path homeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-  return std::filesystem::temp_directory_path();
-}
-
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
@@ -124,13 +120,6 @@ PrefsStore& PrefsStore::instance() {
     pd::log::warn("prefs: no store is open; saved values are kept in memory only and will be lost at exit");
   }
   return fallback;
-}
-
-std::filesystem::path PrefsStore::defaultDirectory() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative values are to be ignored, as the desktop conventions ask.
-  std::filesystem::path base = (xdg && *xdg == '/') ? std::filesystem::path(xdg) : homeDirectory() / ".local" / "share";
-  return base / "paradrop";
 }
 
 std::error_code PrefsStore::removeFiles(const std::filesystem::path& dir) {

@@ -81,8 +81,6 @@ class PrefsStore {
 
   /// The store of the running game: the one last opened, or a memory-only store (with a warning) when none is.
   static PrefsStore& instance();
-  /// Where the store lives by default: `$XDG_DATA_HOME/paradrop/`, else `~/.local/share/paradrop/`.
-  static std::filesystem::path defaultDirectory();
   /// Deletes the store's files in `dir` to start a fresh profile; no store may have them open.
   static std::error_code removeFiles(const std::filesystem::path& dir);
   /// Write-ahead-log pages after which the log is folded back into the database, off the frame thread.

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
+#include <random>
 
 namespace pd {
 namespace {
@@ -180,11 +180,6 @@ FileText readLimited(const std::filesystem::path& file) {
   return out;
 }
 
-std::filesystem::path homeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  return std::filesystem::temp_directory_path();
-}
 
 }  // namespace
 
@@ -271,13 +266,6 @@ Settings::Loaded Settings::load(const std::filesystem::path& defaultsFile, const
     out.errors.insert(out.errors.begin(), {userFile.string(), "", user.error + "; the whole file is ignored"});
   }
   return out;
-}
-
-std::filesystem::path Settings::defaultUserFile() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  // Relative values are to be ignored, as the desktop conventions ask.
-  std::filesystem::path base = (xdg && *xdg == '/') ? std::filesystem::path(xdg) : homeDirectory() / ".config";
-  return base / "paradrop" / "settings.json";
 }
 
 Settings& Settings::instance() {
@@ -397,7 +385,7 @@ std::optional<SettingsError> Settings::saveUser(const std::filesystem::path& fil
   if (ec) return SettingsError{source, "", "cannot create the folder: " + ec.message()};
   // Written next to the target and renamed over it, so a crash leaves either the old file or the new one.
   std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
+  temp += ".tmp" + std::to_string(std::random_device{}());  // two games saving at once never share one
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << differences(defaults_, user_).dump(2) << '\n';

@@ -51,9 +51,6 @@ class Settings {
   static Loaded load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
                      std::span<const std::string> sets);
 
-  /// Where the player's settings file lives: `$XDG_CONFIG_HOME/paradrop/settings.json`, else under `~/.config`.
-  static std::filesystem::path defaultUserFile();
-
   /// The settings the running game uses; the app installs the loaded ones at start.
   static Settings& instance();
 

@@ -40,6 +40,9 @@ void DesktopControls::ShowPickUpControls(bool canShow, const std::string& itemIn
 
 void DesktopControls::onStart() {
   mapping_ = std::make_unique<InputMapping>(InputMapping::fromSettings(Settings::instance()));
+  sprintKey_ = InputBinding::key("Left Shift");
+  bulletTimeKey_ = InputBinding::key("T");
+  freeCursorKey_ = InputBinding::key("Escape");
   if (readDevices && lockCursor && !Engine::current().headless()) Input::setCursorLocked(true);
 }
 
@@ -68,9 +71,9 @@ void DesktopControls::onFrame() {
     const bool use = m.held(InputAction::Use);
     record_.useHold |= use;
     record_.usePress |= use;
-    record_.sprintHold |= Input::key(SDL_SCANCODE_LSHIFT);
-    if (Input::keyDown(SDL_SCANCODE_T)) bulletToggle_ = !bulletToggle_;
-    if (Input::keyDown(SDL_SCANCODE_ESCAPE)) Input::setCursorLocked(false);
+    record_.sprintHold |= sprintKey_.held();
+    if (bulletTimeKey_.pressed()) bulletToggle_ = !bulletToggle_;
+    if (freeCursorKey_.pressed()) Input::setCursorLocked(false);
     if (Input::mouseButtonDown(Input::kMouseLeft) && lockCursor && !Engine::current().headless()) Input::setCursorLocked(true);
     look += m.look(Time::unscaledDeltaTime());
   }

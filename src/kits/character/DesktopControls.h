@@ -1,13 +1,12 @@
 #pragma once
 #include "engine/core/Registry.h"
 #include "kits/character/InputRecord.h"
+#include "engine/input/InputMapping.h"
 #include "kits/character/KitSeams.h"
 
 #include <memory>
 
 namespace pd {
-
-struct InputMapping;
 
 /// The kit's own input record source for scenes without the game's bridge (the shooting range): keyboard,
 /// mouse and gamepad from the settings' desktop mapping, plus operations the driver or on-screen buttons
@@ -52,6 +51,8 @@ class DesktopControls : public Component, public InputRecord, public InputRecord
   glm::vec2 turn_{0};
   bool bulletToggle_ = false;
   std::unique_ptr<InputMapping> mapping_;
+  // Desktop-only keys outside the rebindable mapping: sprint, the bullet-time toggle, freeing the mouse.
+  InputBinding sprintKey_, bulletTimeKey_, freeCursorKey_;
 };
 
 }  // namespace pd

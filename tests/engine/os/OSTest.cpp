@@ -1,6 +1,7 @@
 #include "engine/os/OS.h"
 
 #include "engine/core/Log.h"
+#include "engine/os/DesktopPlatform.h"
 #include "engine/os/ProcessLauncher.h"
 #include "engine/os/UrlPolicy.h"
 #include "engine/settings/Settings.h"
@@ -29,15 +30,12 @@ class OSTest : public testing::Test {
     Settings::instance() = std::move(loaded.settings);
     OS::setRecordOnly(false);  // a player's window run, unless a test says otherwise
     OS::takeRecord();
-    OS::setLauncher([this](const std::vector<std::string>& argv) {
-      launched_.push_back(argv);
-      return true;
-    });
+    OS::setPlatform(&desktop_);
     pd::log::clearCaptured();
   }
   void TearDown() override {
     OS::setRecordOnly(true);
-    OS::setLauncher({});
+    OS::setPlatform(nullptr);
     OS::setQuitHandler({});
     Settings::instance() = Settings();
   }
@@ -48,6 +46,11 @@ class OSTest : public testing::Test {
     return false;
   }
   std::vector<std::vector<std::string>> launched_;
+  // The desktop platform, with a launcher that records what it would have started.
+  DesktopPlatform desktop_{[this](const std::vector<std::string>& argv) {
+    launched_.push_back(argv);
+    return true;
+  }};
 };
 
 class OSRefuses : public OSTest, public testing::WithParamInterface<const char*> {};
@@ -82,7 +85,7 @@ TEST_F(OSTest, GoodAddressIsOneArgumentOfTheOpener) {
     launched_.clear();
     EXPECT_TRUE(OS::OpenURL(url)) << url;
     ASSERT_EQ(launched_.size(), 1u) << url;
-    EXPECT_EQ(launched_.front(), (std::vector<std::string>{OS::kOpener, url}));
+    EXPECT_EQ(launched_.front(), (std::vector<std::string>{DesktopPlatform::kOpener, url}));
   }
 }
 
@@ -154,8 +157,8 @@ TEST_F(OSTest, RecordOnlyRunsLogAndRecordButNeverStartTheLauncherOrTouchTheClipb
 
   EXPECT_EQ(OS::takeRecord().toJson().dump(),
             R"({"opened":["https://example.com/page","https://play.google.com/store/apps/details?id=com.paradrop.game"],)"
-            R"("refused":["file:///etc/passwd"],"shared":["Check out Paradrop"],"vibrations":2})");
-  EXPECT_EQ(OS::takeRecord().toJson().dump(), R"({"opened":[],"refused":[],"shared":[],"vibrations":0})");
+            R"("refused":["file:///etc/passwd"],"shared":["Check out Paradrop"],"native":[],"vibrations":2})");
+  EXPECT_EQ(OS::takeRecord().toJson().dump(), R"({"opened":[],"refused":[],"shared":[],"native":[],"vibrations":0})");
 }
 
 TEST(OsRecord, KeepsTheNewestEntriesWhenFull) {

@@ -287,20 +287,5 @@ TEST_F(PrefsStoreTest, WriteAheadLogIsFoldedBackAndStaysSmall) {
   EXPECT_EQ(store.GetInt("key99"), 6000);
 }
 
-TEST(PrefsStoreLocation, FollowsTheDataHomeVariable) {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) GTEST_SKIP() << "no home folder";
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
-  const std::filesystem::path fallback = std::filesystem::path(home) / ".local/share/paradrop";
-  setenv("XDG_DATA_HOME", "/srv/data", 1);
-  EXPECT_EQ(PrefsStore::defaultDirectory(), std::filesystem::path("/srv/data/paradrop"));
-  setenv("XDG_DATA_HOME", "relative/data", 1);  // relative values do not count
-  EXPECT_EQ(PrefsStore::defaultDirectory(), fallback);
-  unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(PrefsStore::defaultDirectory(), fallback);
-  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-}
-
 }  // namespace
 }  // namespace pd
