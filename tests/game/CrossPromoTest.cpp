@@ -1,3 +1,4 @@
+#include "engine/os/OS.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/CrossPromoFixture.h"
@@ -316,13 +317,14 @@ TEST_F(CrossPromoTest, ASplashWithoutANameOrPicturesShowsAnEmptyNameAndNoPicture
   EXPECT_THAT(takeOpened(), IsEmpty());
 }
 
-TEST_F(CrossPromoTest, TheNativePluginIsOnlyLoggedOnTheDesktop) {
+TEST_F(CrossPromoTest, TheNativePluginIsCalledOnceThroughThePlatform) {
+  OS::takeRecord();
   auto errors = engine.scenes().loadText(R"({"objects": [{"name": "Native", "components": [{"type": "crosspromo_native"}]}]})",
                                          "native.scene.json");
   ASSERT_TRUE(errors.empty());
   engine.frame();
-  for (auto& l : log::takeLines()) lines.push_back(l);
-  EXPECT_TRUE(logged("no native plug-in"));
+  engine.frame();
+  EXPECT_THAT(OS::takeRecord().nativeCalls(), ElementsAre("com.vireo.custom.vireoapilib.ads.Call"));
 }
 
 }  // namespace

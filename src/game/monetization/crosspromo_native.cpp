@@ -1,13 +1,11 @@
 #include "game/monetization/crosspromo_native.h"
 
-#include "engine/core/Log.h"
+#include "engine/os/OS.h"
 
 namespace pd {
 
 PD_REGISTER(crosspromo_native) { r.op("launch", &crosspromo_native::launch); }
 
-void crosspromo_native::launch() {
-  log::info("cross-promotion: no native plug-in on this platform; {}.{} is not called", kPluginClass, kPluginMethod);
-}
+void crosspromo_native::launch() { OS::CallNative(kPluginClass, kPluginMethod); }
 
 }  // namespace pd

@@ -3,8 +3,9 @@
 
 namespace pd {
 
-/// Hands the running activity to the maker's native cross-promotion plug-in once, when it starts. No such
-/// plug-in exists on the desktop: the call is logged and nothing else happens.
+/// Hands the running activity to the maker's native cross-promotion plug-in once, when it starts, through
+/// the platform's native call. No such plug-in exists on the desktop: the call is logged and nothing else
+/// happens.
 class crosspromo_native : public Component {
   PD_COMPONENT(crosspromo_native)
  public:

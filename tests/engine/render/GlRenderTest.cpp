@@ -49,6 +49,10 @@ class GlRender : public ::testing::Test {
     opt.vsync = false;
     window_ = Window::open(opt, error);
     if (!window_) GTEST_SKIP() << "no GL context: " << error;
+    // The portability check runs these tests with the desktop profile switched off.
+    if (const char* gles = std::getenv("PARADROP_GLES"); gles && gles[0] == '1') {
+      ASSERT_TRUE(window_->gles());
+    }
     ASSERT_TRUE(r3_.init(error)) << error;
     ASSERT_TRUE(r2_.init(error)) << error;
     size_ = window_->drawableSize();
