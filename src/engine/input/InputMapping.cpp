@@ -63,6 +63,11 @@ bool InputBinding::pressed() const {
   }
 }
 
+float InputBinding::value() const {
+  if (kind == Kind::PadAxis) return Input::gamepadAxis(SDL_GameControllerAxis(code));
+  return held() ? 1.0f : 0.0f;
+}
+
 InputBinding InputBinding::key(std::string_view name) {
   if (name.empty()) return {};
   if (name == "MouseLeft") return {Kind::Mouse, Input::kMouseLeft};

@@ -22,6 +22,8 @@ struct InputBinding {
   bool held() const;
   /// Whether it went down this frame (a key, a mouse button or a gamepad button; otherwise as `held`).
   bool pressed() const;
+  /// A gamepad stick or trigger's position (-1..1, triggers 0..1); 1 or 0 for anything else, as `held`.
+  float value() const;
   /// Reads a key name ("W", "Space", "Left Shift", "MouseLeft", "MouseWheel"); None when unknown.
   static InputBinding key(std::string_view name);
   /// Reads a gamepad control name ("a", "start", "righttrigger"); None when unknown.

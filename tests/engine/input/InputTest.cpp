@@ -220,6 +220,25 @@ TEST(InputMappingTest, MovementFromKeysIsUnitLengthAndTheStickHasADeadZone) {
   Input::reset();
 }
 
+TEST(InputMappingTest, NamedBindingsTellAPressFromAHoldAndReadAStick) {
+  Input::reset();
+  const InputBinding shift = InputBinding::key("Left Shift"), dpad = InputBinding::pad("dpup"),
+                     stick = InputBinding::pad("leftx");
+  Input::injectKey(SDL_SCANCODE_LSHIFT, true);
+  Input::injectGamepadButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  Input::injectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.25f);
+  Input::beginFrame();
+  EXPECT_TRUE(shift.pressed() && shift.held());
+  EXPECT_TRUE(dpad.pressed());
+  EXPECT_FLOAT_EQ(stick.value(), -0.25f);
+  EXPECT_FLOAT_EQ(shift.value(), 1.0f);
+  Input::beginFrame();  // still down, no longer new
+  EXPECT_FALSE(shift.pressed());
+  EXPECT_TRUE(shift.held());
+  EXPECT_FALSE(dpad.pressed());
+  Input::reset();
+}
+
 TEST(VirtualAxesTest, OnlyRegisteredAxesHoldValuesAndTheFirstOwnerKeepsAName) {
   VirtualAxes::clear();
   EXPECT_FALSE(VirtualAxes::set("HorseV", 0.5f));
