@@ -88,10 +88,10 @@ GAME = "/Game"
 PLAYER = "/Player"
 
 
-def control(name, pos, size, icon, press=(), release=(), fill="#141b2480", children=()):
-    """A round on-screen control of the right-hand cluster, placed from the bottom-right corner."""
-    return obj(name, [rect([1, 1], pos, size, [0.5, 0.5]),
-                      comp("ControlGraphic", icon=icon, color=fill, rimColor="#ffffffa0", rimWidth=3,
+def control(name, pos, size, icon, press=(), release=(), fill="#141b24a8", children=(), corner=(1, 1)):
+    """A round on-screen control, placed from a bottom corner (the right one unless told)."""
+    return obj(name, [rect(list(corner), pos, size, [0.5, 0.5]),
+                      comp("ControlGraphic", icon=icon, color=fill, rimColor="#ffffffb0", rimWidth=3,
                            iconColor="#ffffffee"),
                       comp("ControlButton", onPress=list(press), onRelease=list(release))], children)
 
@@ -104,18 +104,21 @@ def hold(op):
 # sits in the corner; the others ring it with a clear lane to its left (where the fire prompt's arrow runs)
 # and stay off the bottom middle, where the weapon is held, and off the top bar.
 CLUSTER = {
-    "Fire": ([-150, -150], 176), "Reload": ([-320, -70], 84), "Zoom": ([-320, -280], 96),
-    "Jump": ([-170, -330], 96), "Crouch": ([-60, -300], 80), "Grenade": ([-290, -410], 84),
-    "Weapon": ([-110, -430], 84),
+    "Fire": ([-150, -150], 176), "Reload": ([-320, -70], 84), "Zoom": ([-330, -300], 96),
+    "Jump": ([-185, -335], 96), "Crouch": ([-60, -300], 80), "Weapon": ([-110, -450], 84),
 }
-# Tutorial prompts: a bubble in the free band above the weapon and left of the cluster, and an arrow from the
-# bubble to its control that threads between the other controls. Bubble centre, arrow start and tip.
+# The grenade goes under the left thumb, beside the stick (centre and size from the bottom-left corner).
+GRENADE = ([375, -90], 84)
+# Tutorial prompts: a bubble in the free band above the weapon and beside the cluster, and an arrow from the
+# bubble to its control that threads between the other controls. Corner the points are measured from,
+# bubble centre, arrow start and tip.
+RIGHT, LEFT = [1, 1], [0, 1]
 PROMPTS = [
-    ("PressFire", "Tap FIRE to shoot", [-560, -260], [-400, -245], [-245, -165]),
-    ("PressZoom", "Tap ZOOM to aim", [-600, -290], [-440, -290], [-372, -285]),
-    ("ChangeWeapon", "Tap to switch weapons", [-520, -510], [-360, -505], [-150, -455]),
-    ("PressGrenade", "Tap to throw a grenade", [-560, -410], [-400, -410], [-336, -410]),
-    ("PressJump", "Tap JUMP to jump", [-560, -350], [-400, -350], [-222, -340]),
+    ("PressFire", "Tap FIRE to shoot", RIGHT, [-560, -300], [-400, -290], [-234, -163]),
+    ("PressZoom", "Tap ZOOM to aim", RIGHT, [-600, -300], [-440, -300], [-382, -300]),
+    ("ChangeWeapon", "Tap to switch weapons", RIGHT, [-520, -510], [-360, -505], [-150, -460]),
+    ("PressGrenade", "Tap to throw a grenade", LEFT, [500, -300], [420, -270], [385, -135]),
+    ("PressJump", "Tap JUMP to jump", RIGHT, [-560, -410], [-400, -405], [-225, -360]),
 ]
 BUBBLE = [320, 60]
 GOLD = "#ffd24d"
@@ -126,7 +129,7 @@ def cluster(name, icon, press=(), release=(), **kw):
     return control(name, pos, [size, size], icon, press, release, **kw)
 
 
-def prompt(name, text, centre, start, tip):
+def prompt(name, text, corner, centre, start, tip):
     """A tutorial prompt: its bubble and text, and an arrow to the control it teaches (points from the
     bottom-right corner, like the cluster)."""
     lo = [min(start[0], tip[0]), min(start[1], tip[1])]
@@ -134,11 +137,11 @@ def prompt(name, text, centre, start, tip):
     # The arrow's rectangle spans start to tip; from/to say which corners, 0..1 across it (y down).
     frm = [(start[0] - lo[0]) / size[0], (start[1] - lo[1]) / size[1]]
     to = [(tip[0] - lo[0]) / size[0], (tip[1] - lo[1]) / size[1]]
-    arrow = obj("Arrow", [comp("UiRect", anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0, 0],
+    arrow = obj("Arrow", [comp("UiRect", anchorMin=corner, anchorMax=corner, pivot=[0, 0],
                                anchoredPosition=lo, size=size),
                           comp("ControlGraphic", shape="arrow", color=GOLD, rimWidth=0, **{"from": frm}, to=to,
                                raycastTarget=False)])
-    bubble = obj("Bubble", [rect([1, 1], centre, BUBBLE, [0.5, 0.5]),
+    bubble = obj("Bubble", [rect(corner, centre, BUBBLE, [0.5, 0.5]),
                             comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor=GOLD, rimWidth=2,
                                  cornerRadius=24, raycastTarget=False)],
                  [label("Text", [0.5, 0.5], [0, 0], BUBBLE, text, 24, color=GOLD)])
@@ -166,13 +169,14 @@ def hud():
                          comp("Joystick", knob=c + "/Controls/Joystick/Knob")],
             [obj("Knob", [rect([0.5, 0.5], [0, 0], [104, 104]),
                           comp("ControlGraphic", color="#ffffff99", rimColor="#ffffffe0", rimWidth=2)])]),
-        cluster("Fire", "fire", fire_p + [tutorial("PressFireBtn")], fire_r, fill="#b8302699"),
+        cluster("Fire", "fire", fire_p + [tutorial("PressFireBtn")], fire_r, fill="#c0392bd0"),
         cluster("Zoom", "zoom", [bind(PLAYER, "Zoom_UI", True, "InputControl"), tutorial("PressZoomBtn")]),
         cluster("Jump", "jump", jump_p + [tutorial("PressJumpBtn")], jump_r),
         cluster("Crouch", "crouch", crouch_p, crouch_r),
         cluster("Reload", "reload", reload_p, reload_r),
         cluster("Weapon", "weapon", weap_p + [tutorial("ChangeWeaponButton")], weap_r),
-        cluster("Grenade", "grenade", gren_p + [tutorial("PressGeranadeBtn")], gren_r),
+        control("Grenade", GRENADE[0], [GRENADE[1]] * 2, "grenade", gren_p + [tutorial("PressGeranadeBtn")], gren_r,
+                corner=LEFT),
         obj("Desktop", [comp("DesktopMapper", joystick=c + "/Controls/Joystick", touchPad=c + "/Controls/LookPad",
                              fire=c + "/Controls/Fire", zoom=c + "/Controls/Zoom", jump=c + "/Controls/Jump",
                              crouch=c + "/Controls/Crouch", reload=c + "/Controls/Reload",
@@ -445,7 +449,8 @@ def terrorist_template():
 
 # Where the player holds a weapon, in the eye's space: low and near the middle, so the bottom middle of the
 # screen shows the weapon and the corners stay free for the thumbs' controls.
-HELD_AT = [0.05, -0.27, 0.62]
+HELD_AT = [0.05, -0.3, 0.68]
+HELD_TURN = [0, -7, 0]
 
 
 def hold_weapons(rig):
@@ -454,15 +459,15 @@ def hold_weapons(rig):
     weapons = next(ch for ch in eye["children"] if ch["name"] == "FPS Weapons")
     for w in weapons["children"]:
         w["position"] = list(HELD_AT)
-        w["rotation"] = [0, 0, 0]
+        w["rotation"] = list(HELD_TURN)
         barrel = next((ch for ch in w.get("children", []) if ch["name"] == "Barrel"), None)
         if barrel is None:
             continue  # knife and grenade: nothing to flash
         tip = barrel["position"][2] + barrel["components"][0]["fields"]["size"][1] / 2
         flash = obj("Flash", [comp("MuzzleFlash", showFor=0.05),
                               comp("MeshRenderer", shape="sphere", size=[0.06, 0.06, 0.13], color="#fff1b8", glow=True)],
-                    [obj("Star", [comp("MeshRenderer", shape="box", size=[0.19, 0.022, 0.01], color="#ffc25a", glow=True)]),
-                     obj("Star2", [comp("MeshRenderer", shape="box", size=[0.022, 0.19, 0.01], color="#ffc25a", glow=True)])],
+                    [obj("Star", [comp("MeshRenderer", shape="box", size=[0.13, 0.018, 0.01], color="#ffc25a", glow=True)]),
+                     obj("Star2", [comp("MeshRenderer", shape="box", size=[0.018, 0.13, 0.01], color="#ffc25a", glow=True)])],
                     position=[0, barrel["position"][1], round(tip + 0.07, 3)], active=False)
         w["children"] = [ch for ch in w["children"] if ch["name"] != "Flash"] + [flash]
         fields = next(c for c in w["components"] if c["type"] == "Weapon")["fields"]

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL_stdinc.h>
+#include <glm/common.hpp>
 #include <epoxy/gl.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,6 +74,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   if (!w->context_) return nullptr;
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  // A window the player can resize keeps a playable landscape size; captures and tests keep theirs.
+  if (options.resizable && !options.hidden) SDL_SetWindowMinimumSize(w->window_, kMinimumSize.x, kMinimumSize.y);
+  w->keepsLandscape_ = options.resizable && !options.hidden;
   w->fullscreen_ = options.fullscreen;
   w->setVsync(options.vsync);
   error.clear();
@@ -86,10 +90,22 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+glm::ivec2 Window::landscape(glm::ivec2 size) {
+  const glm::ivec2 s = glm::max(size, kMinimumSize);
+  // Narrower than 4:3: widen it (a window dragged taller than wide keeps its height and grows sideways).
+  if (s.x * 3 < s.y * 4) return {(s.y * 4 + 2) / 3, s.y};
+  return s;
+}
+
 bool Window::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
     setFullscreen(!fullscreen_);
     return true;
+  }
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && keepsLandscape_ && !fullscreen_) {
+    // The game is laid out for landscape screens: a window pulled into a portrait shape springs back.
+    const glm::ivec2 now(e.window.data1, e.window.data2), keep = landscape(now);
+    if (keep != now) SDL_SetWindowSize(window_, keep.x, keep.y);
   }
   return false;
 }

@@ -30,7 +30,13 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Reacts to the window's own events (F11, size changes); true when the event was the window's alone.
+  /// The smallest window, in screen points.
+  static constexpr glm::ivec2 kMinimumSize{640, 400};
+  /// The size a window of `size` is given back: at least the minimum, and never narrower than 4:3.
+  static glm::ivec2 landscape(glm::ivec2 size);
+
+  /// Reacts to the window's own events (F11, size changes into a portrait shape); true when the event was
+  /// the window's alone.
   bool handleEvent(const SDL_Event& event);
   /// Switches desktop fullscreen on or off.
   void setFullscreen(bool on);
@@ -61,6 +67,7 @@ class Window {
   bool fullscreen_ = false;
   bool vsync_ = false;
   bool gles_ = false;
+  bool keepsLandscape_ = false;
 };
 
 }  // namespace pd

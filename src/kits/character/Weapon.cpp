@@ -49,7 +49,10 @@ PD_REGISTER(Weapon) {
       .op("Give", &Weapon::Give);
 }
 
-void Weapon::onCreated() { rest_ = object().localPosition(); }
+void Weapon::onCreated() {
+  rest_ = object().localPosition();
+  restTurn_ = object().localRotation();
+}
 
 void Weapon::finishReload() {
   const int moved = std::clamp(bulletsPerClip - bulletsLeft, 0, ammo);
@@ -124,7 +127,9 @@ void Weapon::animate(float dt, float bob, float lowered, float aimed) {
   // Aiming brings the model to the middle of the view.
   p.x *= 1.0f - aimed;
   object().setLocalPosition(p);
-  object().setLocalRotation(glm::angleAxis(glm::radians(-kick_ * 4.0f - lowered * 30.0f), glm::vec3(1, 0, 0)));
+  // Aiming squares the model to the view; at rest it keeps the turn it was authored with.
+  const glm::quat rest = glm::slerp(restTurn_, glm::quat(1, 0, 0, 0), aimed);
+  object().setLocalRotation(rest * glm::angleAxis(glm::radians(-kick_ * 4.0f - lowered * 30.0f), glm::vec3(1, 0, 0)));
 }
 
 }  // namespace pd

@@ -59,6 +59,7 @@ class Weapon : public Component {
  private:
   void throwProjectile(const glm::vec3& origin, const glm::vec3& aim, SceneObject& shooter);
   glm::vec3 rest_{0};
+  glm::quat restTurn_{1, 0, 0, 0};
   float kick_ = 0;
   bool hurt_ = false;
   float bobPhase_ = 0;

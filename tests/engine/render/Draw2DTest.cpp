@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace pd {
 namespace {
@@ -108,6 +109,53 @@ TEST(Draw2D, RadialFillCoversItsShareAndSweepsFromTheOrigin) {
       EXPECT_NEAR(v.uv.x, v.pos.x / r.w, 1e-5f);
     }
   }
+}
+
+TEST(Draw2D, RoundShapesCoverTheirAreaInsideTheirRadiusWithARimOneDevicePixelSoft) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    const char* what;
+    float inner, outer, start, sweep, density;
+    glm::vec2 quadrant;  // every vertex lies on this side of the centre (0: either)
+  };
+  for (const Case& c : {Case{"disc", 0, 40, 0, 2 * kPi, 1, {0, 0}}, Case{"disc, dense screen", 0, 40, 0, 2 * kPi, 2, {0, 0}},
+                        Case{"band", 30, 40, 0, 2 * kPi, 1, {0, 0}},
+                        Case{"top-right arc", 30, 40, 0, kPi / 2, 1, {1, -1}},
+                        Case{"bottom-left arc", 30, 40, kPi, kPi / 2, 1, {-1, 1}}}) {
+    SCOPED_TRACE(c.what);
+    Draw2D d;
+    d.setPixelScale(c.density);
+    const glm::vec2 centre(100, 100);
+    d.ring(centre, c.inner, c.outer, glm::vec4(1), c.start, c.sweep);
+    const float soft = 0.5f / c.density;
+    const float area = (c.outer * c.outer - c.inner * c.inner) * c.sweep * 0.5f;
+    EXPECT_NEAR(coveredArea(d), area, area * 0.02f + c.outer * c.sweep * 2 * soft);
+    for (const Vertex2D& v : d.vertices()) {
+      const float r = glm::distance(v.pos, centre);
+      EXPECT_LE(r, c.outer + soft + 1e-3f);
+      EXPECT_GE(r, std::max(0.0f, c.inner - soft) - 1e-3f);
+      if (v.color.a > 0) {
+        EXPECT_LE(r, c.outer);  // only the fading rim reaches past the radius
+      }
+      const glm::vec2 off = (v.pos - centre) * c.quadrant;
+      EXPECT_GE(std::min(off.x, off.y), -1e-3f);
+    }
+  }
+  Draw2D none;
+  for (float bad : {0.0f, -3.0f, std::nanf("")}) none.disc({0, 0}, bad, glm::vec4(1));
+  none.ring({0, 0}, 1, 5, glm::vec4(1), 0, 0);
+  EXPECT_TRUE(none.vertices().empty());
+}
+
+TEST(Draw2D, AVignetteIsItsColourAtTheEdgesAndClearInside) {
+  Draw2D d;
+  d.vignette({0, 0, 200, 100}, 20, {1, 0, 0, 0.8f});
+  ASSERT_FALSE(d.vertices().empty());
+  for (const Vertex2D& v : d.vertices()) {
+    const bool edge = v.pos.x == 0 || v.pos.x == 200 || v.pos.y == 0 || v.pos.y == 100;
+    EXPECT_FLOAT_EQ(v.color.a, edge ? 0.8f : 0.0f) << v.pos.x << "," << v.pos.y;
+  }
+  EXPECT_NEAR(coveredArea(d), 200 * 100 - 160 * 60, 0.5f);  // the band only, the middle left untouched
 }
 
 TEST(Draw2D, TextFollowsAlignmentInsideItsBox) {

@@ -195,5 +195,17 @@ TEST(GlRenderSystem, DrawsTheSceneThroughTheLiveCameraAndWritesScreenshots) {
   EXPECT_LT(px(2, 2)[0], 15);
 }
 
+TEST(WindowShape, AWindowPulledNarrowerThanFourByThreeWidensAndNeverGoesBelowTheMinimum) {
+  struct Case {
+    glm::ivec2 asked, kept;
+  };
+  for (const Case& c : {Case{{1280, 720}, {1280, 720}}, Case{{1024, 768}, {1024, 768}}, Case{{1680, 720}, {1680, 720}},
+                        Case{{600, 900}, {1200, 900}}, Case{{800, 801}, {1068, 801}}, Case{{300, 200}, {640, 400}},
+                        Case{{0, 0}, {640, 400}}}) {
+    SCOPED_TRACE(testing::Message() << c.asked.x << "x" << c.asked.y);
+    EXPECT_EQ(Window::landscape(c.asked), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace pd
