@@ -119,7 +119,7 @@ void FPSHud::drawScope(Frame& f) {
   const float r = scopeRadius(f.screen), far = glm::length(f.screen);
   const glm::vec4 black(0, 0, 0, 1);
   f.d.ring(c, r, far, black);
-  for (int i = 1; i <= 4; ++i) f.d.ring(c, r * (1.0f - 0.035f * float(i)), r, {0, 0, 0, 0.16f});
+  for (int i = 1; i <= 3; ++i) f.d.ring(c, r * (1.0f - 0.012f * float(i)), r, {0, 0, 0, 0.14f});
   const float thin = std::max(1.0f, 1.4f * f.k), thick = std::max(3.0f, 5.0f * f.k);
   const glm::vec4 ink(0, 0, 0, 0.95f);
   for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {

@@ -1,6 +1,7 @@
 #include "kits/controls/ControlGraphic.h"
 
 #include "engine/render/Draw2D.h"
+#include "kits/controls/Joystick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,9 @@ void ControlGraphic::drawIcon(Draw2D& d, const std::string& icon, glm::vec2 c, f
 }
 
 void ControlGraphic::draw(Draw2D& d, const Rect2D& rect, float scale, float alpha, const glm::vec4& tint) {
+  // A stick switched off (sniper levels) shows nothing, also one switched off before it ever ran.
+  if (const Joystick* stick = object().getComponentInParent<Joystick>(); stick && stick->hideWhenOff && !stick->isActiveAndEnabled())
+    return;
   const glm::vec4 fill = faded(color, alpha, tint), rim = faded(rimColor, alpha, tint);
   const glm::vec4 ink = faded(iconColor, alpha, tint);
   const float rimPx = rimWidth * scale;
