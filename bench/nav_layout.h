@@ -1,6 +1,8 @@
 #pragma once
 // The shared benchmark level: a 200 m x 200 m ground with 300 boxes (bench/peer-scene layout).
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -55,6 +57,56 @@ inline PeerLayout loadPeerLayout() {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot open " + path);
   return loadPeerLayoutFrom(in);
+}
+
+/// Spawns beyond the file's 100, for crowds of 200 and 400: the layout's own generator replayed (its seeded
+/// stream through the 300 obstacles and the 100 spawns, which must come out as the file has them) and then
+/// continued with the same spawn rule.
+inline void extendSpawns(PeerLayout& l, size_t count) {
+  if (l.spawns.size() >= count) return;
+  uint32_t state = 20240601u;
+  auto range = [&state](double a, double b) {
+    state = state * 1664525u + 1013904223u;
+    return a + (b - a) * (double(state) / 4294967296.0);
+  };
+  struct Footprint {
+    double cx, cz, sx, sz;
+  };
+  std::vector<Footprint> boxes;
+  for (int i = 0; i < 300; ++i) {
+    double sx, sz, cx, cz;
+    do {
+      sx = range(1, 4);
+      range(1, 4);  // the height, not needed for footprints
+      sz = range(1, 4);
+      cx = range(-95, 95);
+      cz = range(-95, 95);
+    } while (std::abs(std::sqrt(cx * cx + cz * cz) - 30.0) < 0.5 * std::sqrt(sx * sx + sz * sz) + 8.0);
+    boxes.push_back({cx, cz, sx, sz});
+  }
+  std::vector<glm::dvec2> spawns;
+  auto blocked = [&](double x, double z) {
+    for (const Footprint& b : boxes)
+      if (std::abs(x - b.cx) < b.sx / 2 + 1.5 && std::abs(z - b.cz) < b.sz / 2 + 1.5) return true;
+    for (const glm::dvec2& s : spawns)
+      if ((s.x - x) * (s.x - x) + (s.y - z) * (s.y - z) < 4.0) return true;
+    return false;
+  };
+  while (spawns.size() < count) {
+    double x, z;
+    do {
+      x = range(-95, 95);
+      z = range(-95, 95);
+    } while (blocked(x, z));
+    spawns.push_back({x, z});
+    const size_t i = spawns.size() - 1;
+    if (i < l.spawns.size()) {
+      if (std::abs(float(x) - l.spawns[i].x) > 1e-3f || std::abs(float(z) - l.spawns[i].y) > 1e-3f)
+        throw std::runtime_error("the replayed layout stream does not give the file's spawn " + std::to_string(i));
+    } else {
+      l.spawns.emplace_back(float(x), float(z));
+    }
+  }
 }
 
 /// The ground and the 300 obstacles as navigation geometry.

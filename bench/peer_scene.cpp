@@ -28,6 +28,7 @@ constexpr int kWorldLayer = 0, kPlayerLayer = 1, kEnemyLayer = 2;
 constexpr float kCapsuleRadius = 0.4f, kCapsuleHeight = 1.8f, kCentreHeight = 0.9f;
 constexpr float kEnemySpeed = 3.5f;
 constexpr int kWarmupTicks = 120, kMeasuredTicks = 3000;
+constexpr size_t kMaxEnemies = 400;  // the file has 100 spawns; the rest continue its generator
 
 ColliderId addBox(PhysicsWorld& w, glm::vec3 centre, glm::vec3 half, int layer) {
   pd::ColliderDesc d;
@@ -50,7 +51,11 @@ glm::vec3 playerAt(long tick) {
 }
 
 const pd::bench::PeerLayout& layout() {
-  static const pd::bench::PeerLayout l = pd::bench::loadPeerLayout();
+  static const pd::bench::PeerLayout l = [] {
+    pd::bench::PeerLayout loaded = pd::bench::loadPeerLayout();
+    pd::bench::extendSpawns(loaded, kMaxEnemies);
+    return loaded;
+  }();
   return l;
 }
 
@@ -187,7 +192,7 @@ void BM_PeerSceneTick(benchmark::State& state) {
   state.counters["path_ms_per_tick"] =
       (scene.planSeconds() - plan0) * 1e3 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PeerSceneTick)->Arg(10)->Arg(40)->Arg(100)->Iterations(kMeasuredTicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSceneTick)->Arg(10)->Arg(40)->Arg(100)->Arg(200)->Arg(400)->Iterations(kMeasuredTicks)->Unit(benchmark::kMillisecond);
 
 // The seeded stream that laid the scene out; the rays continue it after the cubes.
 struct Lcg {
