@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "game/combat/InputControl.h"
 #include "game/combat/TerroristAI.h"
 #include "game/mission/GameManager.h"
 #include "kits/character/FPSLook.h"
@@ -66,6 +68,34 @@ void AutoPilot::tapFor(const char* control, int frames) {
   b->press(ControlButton::kDriver);
 }
 
+int AutoPilot::bestGun(const PlayerWeapons& weapons) {
+  // The longest reach among the guns with rounds left; a scoped rifle only when one is in hand already (the
+  // sniper levels hand it over), as it is slow to bring to bear up close.
+  const Weapon* inHand = weapons.current();
+  const bool scoped = inHand && inHand->scope;
+  int best = -1;
+  float reach = 0;
+  for (int slot = 0; slot < int(weapons.weaponOrder.size()); ++slot) {
+    const Weapon* w = weapons.weapon(slot);
+    if (!w || !w->haveWeapon || w->isMelee() || w->bulletsLeft + w->ammo <= 0 || (w->scope && !scoped)) continue;
+    const float r = w->range * (w->scope == scoped ? 1.0f : 0.5f);
+    if (r > reach) {
+      best = slot;
+      reach = r;
+    }
+  }
+  return best;
+}
+
+void AutoPilot::zoom(bool wanted) {
+  const InputControl* input = engine_.world().findComponent<InputControl>();
+  // The zoom button toggles; tap it when the aim is not what is wanted.
+  if (input && input->zoomHold != wanted && tapped_.empty() && zoomWait_ <= 0) {
+    tapFor("Zoom", kTapFrames);
+    zoomWait_ = 0.4f;
+  }
+}
+
 void AutoPilot::sceneUnloading() {
   target_ = {};
   onTarget_ = false;
@@ -116,9 +146,25 @@ void AutoPilot::aim(SceneObject& eye, const glm::vec3& point, float dt) {
   pad->addExternal({turnYaw / perUnit, turnPitch / perUnit});
 }
 
-void AutoPilot::walk(SceneObject& body, bool wanted, float dt) {
+glm::vec3 AutoPilot::nextCorner(const glm::vec3& from, const glm::vec3& goal) {
+  // A fresh path twice a second, or when the goal has moved: walls and houses are walked round.
+  if (pathAge_ <= 0 || glm::distance(goal, pathGoal_) > 2.0f) {
+    pathAge_ = 0.5f;
+    pathGoal_ = goal;
+    path_.corners.clear();
+    NavMeshHit start, end;
+    if (NavMesh::SamplePosition(from, start, 3, NavMesh::AllAreas) && NavMesh::SamplePosition(goal, end, 3, NavMesh::AllAreas))
+      NavMesh::CalculatePath(start.position, end.position, NavMesh::AllAreas, path_);
+  }
+  for (const glm::vec3& c : path_.corners)
+    if (std::hypot(c.x - from.x, c.z - from.z) > 0.8f) return c;
+  return goal;
+}
+
+void AutoPilot::walk(SceneObject& body, const SceneObject& eye, const glm::vec3& goal, bool wanted, float dt) {
   SceneObject* stickObject = engine_.world().findPath(std::string(kControls) + "Joystick");
   Joystick* stick = stickObject && stickObject->activeInHierarchy() ? stickObject->getComponent<Joystick>() : nullptr;
+  pathAge_ -= dt;
   if (!stick || !wanted) {
     sinceProgress_ = 0;
     lastPlace_ = body.position();
@@ -129,14 +175,23 @@ void AutoPilot::walk(SceneObject& body, bool wanted, float dt) {
     stick->setExternal({sidestepDir_, 0.3f});
     return;
   }
-  stick->setExternal({0.0f, 1.0f});
+  // The stick works in the view's frame: walk toward the path's next corner while the eyes stay on the target.
+  glm::vec3 to = nextCorner(body.position(), goal) - body.position();
+  to.y = 0;
+  glm::vec3 forward = eye.forward(), right = eye.right();
+  forward.y = right.y = 0;
+  if (glm::length(to) > 1e-3f && glm::length(forward) > 1e-3f && glm::length(right) > 1e-3f) {
+    to = glm::normalize(to);
+    stick->setExternal({glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(forward))});
+  }
   sinceProgress_ += dt;
   if (sinceProgress_ >= 1.0f) {
     const glm::vec3 moved = body.position() - lastPlace_;
-    // Walking into a wall or a crate: step aside for a moment, the other way each time.
+    // Caught on a crate or a corner all the same: step aside for a moment, the other way each time.
     if (std::hypot(moved.x, moved.z) < 0.5f) {
       sidestep_ = 0.8f;
       sidestepDir_ = -sidestepDir_;
+      pathAge_ = 0;
     }
     sinceProgress_ = 0;
     lastPlace_ = body.position();
@@ -164,6 +219,7 @@ void AutoPilot::followTutorial() {
 void AutoPilot::beforeFrame() {
   const float dt = float(engine_.clocks().realDeltaTime);
   if (tapCooldown_ > 0) --tapCooldown_;
+  if (zoomWait_ > 0) zoomWait_ -= dt;
   if (!tapped_.empty() && --tapFrames_ <= 0) {
     hold(tapped_.c_str(), false);
     tapped_.clear();
@@ -181,6 +237,7 @@ void AutoPilot::beforeFrame() {
   }
 
   followTutorial();
+  PlayerWeapons* weapons = engine_.world().findComponent<PlayerWeapons>();
   TerroristAI* t = pickTarget(eye->position(), player->object());
   target_ = t ? Ref<TerroristAI>(*t) : Ref<TerroristAI>{};
   bool wantFire = false;
@@ -195,20 +252,34 @@ void AutoPilot::beforeFrame() {
     RaycastHit under;
     onTarget_ = Physics::Raycast(eye->position(), eye->forward(), 300.0f, under, kAllLayers, &player->object()) &&
                 belongsTo(under.object.get(), t->object());
-    wantFire = onTarget_;
-    wantWalk = !inSight || targetDistance_ > kCloseEnough;
+    // Rounds that cannot reach are wasted and give the position away: close in first.
+    const Weapon* inHand = weapons ? weapons->current() : nullptr;
+    const float reach = inHand ? inHand->range : 0.0f;
+    wantFire = onTarget_ && targetDistance_ <= reach;
+    // In sight and within reach: stand and shoot down the sights; otherwise close in.
+    const float standOff = inHand && inHand->scope ? reach : std::min(0.8f * reach, kStandOff);
+    wantWalk = !inSight || targetDistance_ > std::max(kCloseEnough, standOff);
+    zoom(inSight && targetDistance_ > kZoomFrom && !wantWalk);
+    walk(player->object(), *eye, t->object().position(), wantWalk, dt);
   } else {
     targetDistance_ = 0;
     onTarget_ = false;
+    zoom(false);
   }
-  walk(player->object(), wantWalk, dt);
 
   bool singleShot = false;
-  if (auto* weapons = engine_.world().findComponent<PlayerWeapons>()) {
+  if (weapons) {
     Weapon* w = weapons->current();
     singleShot = w && !w->automatic;
     if (reloadWait_ > 0) reloadWait_ -= dt;
-    if (w && w->bulletsLeft == 0 && w->canReload()) {
+    const int best = bestGun(*weapons);
+    if (best >= 0 && best != weapons->currentWeapon && tapped_.empty() && tapCooldown_ == 0 &&
+        !weapons->switching() && !weapons->reloading() && startSlot_ < 0) {
+      // A better gun is carried (one bought in the store, or the one in hand ran dry): cycle to it.
+      wantFire = false;
+      tapFor("Weapon", kTapFrames);
+      tapCooldown_ = 30;
+    } else if (w && w->bulletsLeft == 0 && w->canReload()) {
       // Reload an empty magazine rather than clicking on it, and give the reload its time.
       wantFire = false;
       if (reloadWait_ <= 0 && tapped_.empty()) {

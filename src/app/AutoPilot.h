@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/nav/NavQuery.h"
 
 #include <glm/vec3.hpp>
 
@@ -11,6 +12,7 @@ namespace pd {
 
 class ControlButton;
 class Engine;
+class PlayerWeapons;
 class SceneObject;
 class TerroristAI;
 
@@ -24,6 +26,10 @@ class AutoPilot : public System {
   static constexpr int kOrder = -70;
   /// Metres beyond which it walks toward a terrorist it can see.
   static constexpr float kCloseEnough = 16.0f;
+  /// Farthest it stands to shoot with a gun that has no scope (rounds spread too wide beyond).
+  static constexpr float kStandOff = 36.0f;
+  /// Metres beyond which it aims down the sights at a terrorist it can see.
+  static constexpr float kZoomFrom = 10.0f;
 
   explicit AutoPilot(Engine& engine) : engine_(engine) {}
   int order() const override { return kOrder; }
@@ -40,7 +46,13 @@ class AutoPilot : public System {
   TerroristAI* pickTarget(const glm::vec3& eye, const SceneObject& self) const;
   bool visible(const TerroristAI& t, const glm::vec3& eye, const SceneObject& self) const;
   void aim(SceneObject& eye, const glm::vec3& point, float dt);
-  void walk(SceneObject& body, bool wanted, float dt);
+  /// Works the joystick toward `goal` along the navigation mesh, in the frame of the view.
+  void walk(SceneObject& body, const SceneObject& eye, const glm::vec3& goal, bool wanted, float dt);
+  glm::vec3 nextCorner(const glm::vec3& from, const glm::vec3& goal);
+  /// The slot of the gun it would rather hold, -1 when no gun has rounds left.
+  static int bestGun(const PlayerWeapons& weapons);
+  /// Aims down the sights (zoom) or not.
+  void zoom(bool wanted);
   void followTutorial();
   void hold(const char* control, bool down);
   void tapFor(const char* control, int frames);
@@ -61,6 +73,10 @@ class AutoPilot : public System {
   float reloadWait_ = 0;       // seconds before another reload may be asked for
   float sidestep_ = 0;         // seconds left stepping aside round an obstacle
   float sidestepDir_ = 1;
+  float zoomWait_ = 0;         // seconds before the zoom may be toggled again
+  NavPath path_;               // the way to the target round the scenery
+  glm::vec3 pathGoal_{0};
+  float pathAge_ = 0;          // seconds before the path is worked out again
 };
 
 }  // namespace pd

@@ -3,9 +3,11 @@
 seed, result, game time, kills, health left; then one line per level with the figures over its seeds.
 
     tools/levelgen/autoplay_table.py [--exe build/release/src/app/paradrop] [--levels 0-24] [--seeds 1-5]
-                                     [--jobs 4] [--markdown]
+                                     [--jobs 4] [--markdown] [--owned M4Rifle,AK47]
 
-Each run is `paradrop --autoplay --level N --seed S` on a scratch profile, exactly what a player types.
+Each run is `paradrop --autoplay --level N --seed S` on a scratch profile, exactly what a player types;
+with --owned the profile first owns those store items (the automatic player then fights with the gun of
+longest reach it carries).
 The exit status is 0 only when every run was won."""
 import argparse
 import concurrent.futures
@@ -24,10 +26,18 @@ def span(text):
     return list(range(int(lo), int(hi or lo) + 1))
 
 
-def play(exe, level, seed, scratch):
+def play(exe, level, seed, scratch, owned):
     profile = pathlib.Path(scratch) / f"l{level}s{seed}"
-    run = subprocess.run([exe, "--autoplay", "--level", str(level), "--seed", str(seed), "--profile", str(profile),
-                          "--fresh-profile"], capture_output=True, text=True)
+    fresh = ["--fresh-profile"]
+    if owned:
+        # The weapons bought in the store, saved the way the store saves them.
+        script = pathlib.Path(scratch) / f"l{level}s{seed}.drive"
+        script.write_text("".join(f"pref set int {key} 1\n" for key in owned) + "quit\n")
+        subprocess.run([exe, "--headless", "--profile", str(profile), "--fresh-profile", "--script", str(script)],
+                       capture_output=True, check=True)
+        fresh = []
+    run = subprocess.run([exe, "--autoplay", "--level", str(level), "--seed", str(seed), "--profile", str(profile)]
+                         + fresh, capture_output=True, text=True)
     for line in reversed(run.stdout.splitlines()):
         m = SUMMARY.match(line)
         if m:
@@ -43,10 +53,12 @@ def main():
     ap.add_argument("--seeds", default="1-5")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--markdown", action="store_true", help="print the per-level lines as a Markdown table")
+    ap.add_argument("--owned", default="", help="store keys owned before play, e.g. M4Rifle,Grenades")
     args = ap.parse_args()
     runs = [(lv, s) for lv in span(args.levels) for s in span(args.seeds)]
     with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        rows = list(pool.map(lambda r: play(args.exe, r[0], r[1], scratch), runs))
+        owned = [k for k in args.owned.split(",") if k]
+        rows = list(pool.map(lambda r: play(args.exe, r[0], r[1], scratch, owned), runs))
     print(f"{'level':>5} {'seed':>4} {'result':<8} {'time s':>7} {'kills':>5} {'health':>6}")
     for r in rows:
         print(f"{r['level']:>5} {r['seed']:>4} {r['result']:<8} {r['time']:>7.2f} {r['kills']:>5} {r['health']:>6}")

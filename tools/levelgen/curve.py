@@ -15,17 +15,19 @@ def level(i, sniper):
         return {
             "target": target, "count": count,
             "band": (45 + 30 * p, 75 + 40 * p),
-            "alerted": round(p * count / 2), "followers": 0, "covered": round(p * count / 2),
+            # Awake ones open fire the moment the level starts, so few of them; the rest wake to near misses.
+            "alerted": round(p * count / 4), "followers": 0, "covered": round(p * count / 2),
             # Rounds to spare for misses: three a target at first, half as many on the last ridge.
             "sniperRounds": round(target * (3 - 1.5 * p)) + 2,
-            "fighter": fighter(p),
+            # Across a valley their rifles hurt like the street's do a third of the way in.
+            "fighter": fighter(0.6 * p),
         }
     target = 2 + i // 3
     count = target + (0 if i < 3 else 1 + i % 2)
     return {
         "target": target, "count": count,
         "band": (15 + 15 * p, 35 + 35 * p),
-        "alerted": round(p * p * count * 0.6),
+        "alerted": round(p * p * count * 0.4),
         "followers": round(count * (0.25 + 0.35 * p)),
         "covered": round(p * count * 0.5),
         "sniperRounds": 5,
@@ -35,5 +37,10 @@ def level(i, sniper):
 
 def fighter(p):
     """A terrorist's fighting values at a point of the curve."""
-    return {"PlayerDamageApply": round(2.5 + 2.5 * p, 2), "FireRate": round(0.8 - 0.3 * p, 2),
+    return {"PlayerDamageApply": round(2.5 + 2 * p, 2), "FireRate": round(0.8 - 0.3 * p, 2),
             "ShootingDistance": round(10 + 6 * p, 1), "ShootTime": round(3 - p, 2)}
+
+
+def nest_height(i):
+    """The sniper nest's front wall: the first ridge shelters the player completely."""
+    return 1.0 if i < 5 else 0.45

@@ -298,8 +298,8 @@ def crate(name, x, z, s=1.2):
     return block(name, [x, s / 2, z], [s, s, s], "#8a6a3c")
 
 
-def sandbags(name, x, z, rot=0):
-    return block(name, [x, 0.5, z], [3.2, 1.0, 0.8], "#b5a67c", rot)
+def sandbags(name, x, z, rot=0, height=1.0):
+    return block(name, [x, height / 2, z], [3.2, height, 0.8], "#b5a67c", rot)
 
 
 def terrorist(name, x, z, facing, behave, alert_behave, waypoints=None, alerted=False):
@@ -350,7 +350,10 @@ def compound(i, rng):
 
 
 def ridge(i, rng):
-    kids = [sandbags("Nest", 0, 2), sandbags("NestL", -2.4, 1, 60), sandbags("NestR", 2.4, 1, -60)]
+    # The nest's front wall: chest high on the first ridge, so its rounds pass over; knee high after, so the
+    # enemy's rounds reach the sniper too.
+    kids = [sandbags("Nest", 0, 2, height=curve.nest_height(i)), sandbags("NestL", -2.4, 1, 60),
+            sandbags("NestR", 2.4, 1, -60)]
     for h in range(6):
         kids.append(house(f"Hut{h}", rng.uniform(-40, 40), rng.uniform(70, 110), rng.uniform(6, 9), rng.uniform(6, 9),
                           rng.uniform(3, 5), rng, rng.choice([0, 90, 180])))
