@@ -594,30 +594,11 @@ def advertising():
             obj("BannerTemplate", [comp("FB_Banner")], active=False)]
 
 
-def menu():
-    _, _, catalogue = layouts()
-    return {"name": "Menu", "objects": advertising() + [
-        obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
-                                                       "description": "Drop behind the lines and clear the valley.",
-                                                       "Levels": catalogue}])]),
-        obj("Atmosphere", [comp("RenderSettings", skyZenith="#33577d", skyHorizon="#c9b98f")]),
-        obj("MenuCamera", [comp("Camera", priority=1)], position=[0, 2, -6]),
-        obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)],
-            [obj("Back", [stretch(), comp("Image", color="#00000055")]),
-             label("Title", [0.5, 0.5], [0, -200], [1000, 100], "PARADROP", 96, color="#ffcc66"),
-             label("Subtitle", [0.5, 0.5], [0, -110], [1000, 50], "Operation Paradrop", 32),
-             obj("PlayBtn", [rect([0.5, 0.5], [0, 40], [320, 90]), comp("Image", color="#2e5d8a"),
-                             comp("Button", onClick=[bind("/Loader", "Load", component="SceneLoader")])],
-                 [label("Label", [0.5, 0.5], [0, 0], [320, 90], "PLAY", 40)])]),
-        obj("Loader", [comp("SceneLoader", buildIndex=2)])]}
-
-
 def write_all():
     scenes = ROOT / "content/scenes"
     (scenes / "level.json").write_text(json.dumps(scene(), indent=1) + "\n")
-    (scenes / "menu.json").write_text(json.dumps(menu(), indent=1) + "\n")
 
 
 if __name__ == "__main__":
     write_all()
-    print("wrote content/scenes/level.json and menu.json", file=sys.stderr)
+    print("wrote content/scenes/level.json (the menu: tools/menugen)", file=sys.stderr)

@@ -30,6 +30,8 @@ void LevelPause::onEnabled() {
   if (!p.HasKey("SensAim")) p.SetFloat("SensAim", 3.0f);
   currentSen = p.GetFloat("SensAim");
   if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
+  // The slider starts where the saved value is, not where the scene left it.
+  if (auto* s = SenSlider.get()) s->setValueWithoutNotify(currentSen);
   // Pausing a level that is already won or lost must not take its result away.
   if (auto* gm = GameManager::instance(); gm && gm->gameState == GameState::Gameplay) gm->gameState = GameState::Paused;
 }

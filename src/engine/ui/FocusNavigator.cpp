@@ -1,0 +1,237 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pd {
+
+PD_REGISTER(FocusNavigator) {
+  r.field("onBack", &FocusNavigator::onBack)
+      .field("color", &FocusNavigator::color)
+      .field("repeatDelay", &FocusNavigator::repeatDelay)
+      .field("repeatInterval", &FocusNavigator::repeatInterval)
+      .op("Move", &FocusNavigator::Move)
+      .op("Submit", &FocusNavigator::Submit)
+      .op("Cancel", &FocusNavigator::Cancel);
+}
+
+namespace {
+
+constexpr float kStickThreshold = 0.5f;
+
+bool focusable(Component& c) {
+  return dynamic_cast<Button*>(&c) || dynamic_cast<Toggle*>(&c) || dynamic_cast<Slider*>(&c);
+}
+
+glm::vec2 centre(const Rect2D& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+const UiSystem::Node* nodeOf(Component* c) {
+  UiSystem* ui = UiSystem::find();
+  return ui && c ? ui->nodeOf(c->object()) : nullptr;
+}
+
+}  // namespace
+
+std::vector<Component*> FocusNavigator::candidates() const {
+  std::vector<Component*> out;
+  UiSystem* ui = UiSystem::find();
+  if (!ui) return out;
+  const glm::vec2 screen = Input::screenSize();
+  for (const UiSystem::Node& n : ui->nodes()) {
+    if (!n.interactable || n.alpha < 0.05f || n.rect.w <= 0 || n.rect.h <= 0) continue;
+    const glm::vec2 c = centre(n.rect);
+    if (c.x < 0 || c.y < 0 || c.x >= screen.x || c.y >= screen.y) continue;
+    for (auto& comp : n.object->components()) {
+      if (!comp->isActiveAndEnabled() || !focusable(*comp)) continue;
+      // Reachable by a tap at its centre: nothing covers it.
+      if (ui->handlerAt(c) == comp.get()) out.push_back(comp.get());
+      break;
+    }
+  }
+  return out;
+}
+
+Component* FocusNavigator::focusedControl() const {
+  Component* c = focus_.get();
+  if (!c) return nullptr;
+  for (Component* k : candidates())
+    if (k == c) return c;
+  return nullptr;
+}
+
+SceneObject* FocusNavigator::focused() const {
+  Component* c = focusedControl();
+  return c ? &c->object() : nullptr;
+}
+
+// The largest control is the one a screen leads with (PLAY on a menu), so it takes the first focus.
+Component* FocusNavigator::defaultControl(const std::vector<Component*>& list) const {
+  Component* best = nullptr;
+  float bestArea = -1;
+  for (Component* c : list) {
+    const UiSystem::Node* n = nodeOf(c);
+    const float area = n ? n->rect.w * n->rect.h : 0;
+    if (area > bestArea + 1) {
+      best = c;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+void FocusNavigator::step(glm::vec2 dir) {
+  const std::vector<Component*> list = candidates();
+  Component* current = focusedControl();
+  if (!current || !showing_) {
+    showing_ = true;
+    if (!current) focus_ = Ref<Component>(defaultControl(list));
+    return;
+  }
+  if (auto* slider = dynamic_cast<Slider*>(current); slider && dir.y == 0) {
+    const float range = slider->maxValue - slider->minValue;
+    const float stepSize = slider->wholeNumbers ? 1.0f : range / 20.0f;
+    slider->setValue(slider->value + dir.x * stepSize);
+    return;
+  }
+  const glm::vec2 from = centre(nodeOf(current)->rect);
+  Component* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Component* c : list) {
+    if (c == current) continue;
+    const glm::vec2 d = centre(nodeOf(c)->rect) - from;
+    const float along = d.x * dir.x + d.y * dir.y;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    if (along <= 1.0f || across > along * 2.5f) continue;  // behind, or too far off to the side
+    const float score = along + across * 2.0f;
+    if (score < bestScore) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  if (best) {
+    pressUp();
+    focus_ = Ref<Component>(best);
+  }
+}
+
+void FocusNavigator::Move(std::string direction) {
+  if (direction == "Up") step({0, -1});
+  else if (direction == "Down") step({0, 1});
+  else if (direction == "Left") step({-1, 0});
+  else if (direction == "Right") step({1, 0});
+}
+
+void FocusNavigator::pressDown() {
+  Component* c = focusedControl();
+  if (!c || !showing_) {
+    step({0, 0});
+    return;
+  }
+  if (auto* b = dynamic_cast<Button*>(c)) {
+    b->Press();
+    held_ = b->isPressed();
+  } else if (auto* t = dynamic_cast<Toggle*>(c)) {
+    t->Click();
+  }
+}
+
+void FocusNavigator::pressUp() {
+  if (!held_) return;
+  held_ = false;
+  if (auto* b = dynamic_cast<Button*>(focus_.get())) b->Release();
+}
+
+void FocusNavigator::Submit() {
+  pressDown();
+  pressUp();
+}
+
+void FocusNavigator::Cancel() {
+  pressUp();
+  onBack.invoke();
+}
+
+void FocusNavigator::readDirections() {
+  struct Key {
+    SDL_Scancode key;
+    SDL_GameControllerButton pad;
+    glm::vec2 dir;
+  };
+  static constexpr Key kKeys[] = {{SDL_SCANCODE_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, {0, -1}},
+                                  {SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0, 1}},
+                                  {SDL_SCANCODE_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, {-1, 0}},
+                                  {SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {1, 0}}};
+  for (const Key& k : kKeys)
+    if (Input::keyDown(k.key) || Input::gamepadButtonDown(k.pad)) step(k.dir);
+
+  // The stick steps once when pushed, then repeats while held.
+  glm::vec2 stick{Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX), Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY)};
+  glm::vec2 dir{0.0f};
+  if (std::abs(stick.x) >= kStickThreshold || std::abs(stick.y) >= kStickThreshold)
+    dir = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0) : glm::vec2(0, stick.y > 0 ? 1 : -1);
+  const float now = Time::realtimeSinceStartup();
+  if (dir != stickDir_) {
+    stickDir_ = dir;
+    if (dir != glm::vec2(0.0f)) {
+      step(dir);
+      stickNext_ = now + repeatDelay;
+    }
+  } else if (dir != glm::vec2(0.0f) && now >= stickNext_) {
+    step(dir);
+    stickNext_ = now + repeatInterval;
+  }
+}
+
+void FocusNavigator::onFrame() {
+  // A finger or a click means the player has left the keys: the ring goes until they come back.
+  if (Input::touchCount() > 0) {
+    pressUp();
+    showing_ = false;
+  }
+  // The focused control went away (a panel changed): a key player gets the new screen's leading control.
+  if (showing_ && !focusedControl()) {
+    held_ = false;
+    focus_ = Ref<Component>(defaultControl(candidates()));
+  }
+  readDirections();
+  if (Input::keyDown(SDL_SCANCODE_RETURN) || Input::keyDown(SDL_SCANCODE_KP_ENTER) ||
+      Input::keyDown(SDL_SCANCODE_SPACE) || Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_A))
+    pressDown();
+  const bool submitHeld = Input::key(SDL_SCANCODE_RETURN) || Input::key(SDL_SCANCODE_KP_ENTER) ||
+                          Input::key(SDL_SCANCODE_SPACE) || Input::gamepadButton(SDL_CONTROLLER_BUTTON_A);
+  if (held_ && !submitHeld) pressUp();
+  if (Input::keyDown(SDL_SCANCODE_ESCAPE) || Input::keyDown(SDL_SCANCODE_BACKSPACE) ||
+      Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_B))
+    Cancel();
+}
+
+void FocusNavigator::draw(Draw2D& list, const Rect2D&, float scale, float alpha, const glm::vec4& tint) {
+  if (!showing_) return;
+  const UiSystem::Node* n = nodeOf(focusedControl());
+  if (!n) return;
+  // A slow pulse, so the ring reads as a cursor and not as part of the button.
+  const float pulse = 0.75f + 0.25f * std::sin(Time::realtimeSinceStartup() * 6.0f);
+  glm::vec4 c = color * tint;
+  c.a *= alpha * pulse;
+  const float pad = 6.0f * scale, w = 5.0f * scale;
+  const Rect2D r{n->rect.x - pad, n->rect.y - pad, n->rect.w + 2 * pad, n->rect.h + 2 * pad};
+  if (std::abs(n->rect.w - n->rect.h) < 0.1f * n->rect.w) {
+    list.image(r, TextureLibrary::instance().get("ring"), c);
+    return;
+  }
+  list.fillRect({r.x, r.y, r.w, w}, c);
+  list.fillRect({r.x, r.y + r.h - w, r.w, w}, c);
+  list.fillRect({r.x, r.y + w, w, r.h - 2 * w}, c);
+  list.fillRect({r.x + r.w - w, r.y + w, w, r.h - 2 * w}, c);
+}
+
+}  // namespace pd

@@ -1,0 +1,202 @@
+#include "game/frontend/UIManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/os/OS.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/SoundController.h"
+#include "game/mission/GameData.h"
+#include "game/mission/GameplayController.h"
+#include "game/monetization/FbLogger.h"
+#include "game/monetization/Monotization.h"
+#include "game/store/StoreUIManager.h"
+
+#include <algorithm>
+
+namespace pd {
+
+PD_REGISTER(UIManager) {
+  r.field("currentMenu", &UIManager::currentMenu)
+      .field("Menues", &UIManager::Menues)
+      .field("CurrentMenuCG", &UIManager::CurrentMenuCG)
+      .field("canChange", &UIManager::canChange)
+      .field("changeSpeed", &UIManager::changeSpeed)
+      .field("StorePanel", &UIManager::StorePanel)
+      .field("settingsPanel", &UIManager::settingsPanel)
+      .field("exitPanel", &UIManager::exitPanel)
+      .field("loadingPanel2", &UIManager::loadingPanel2)
+      .field("MissionTitleTxt", &UIManager::MissionTitleTxt)
+      .field("MissionDescriptionTxt", &UIManager::MissionDescriptionTxt)
+      .field("soundController", &UIManager::soundController)
+      .field("LevelParent", &UIManager::LevelParent)
+      .field("LevelButtons", &UIManager::LevelButtons)
+      .field("lockButtons", &UIManager::lockButtons)
+      .field("unlockLevels", &UIManager::unlockLevels)
+      .field("currentLevel", &UIManager::currentLevel)
+      .field("levelDescription", &UIManager::levelDescription)
+      .field("DescriptionTxt", &UIManager::DescriptionTxt)
+      .field("LevelTxt", &UIManager::LevelTxt)
+      .field("RewardTxt", &UIManager::RewardTxt)
+      .field("typingSpeed", &UIManager::typingSpeed)
+      .field("GameStartPanel", &UIManager::GameStartPanel)
+      .op("OpenMenu", &UIManager::OpenMenu)
+      .op("Back", &UIManager::Back)
+      .op("PlayGame", &UIManager::PlayGame)
+      .op("PlayClassic", &UIManager::PlayClassic)
+      .op("settingsPanel_On", &UIManager::settingsPanel_On)
+      .op("settingsPanel_Off", &UIManager::settingsPanel_Off)
+      .op("exitPanel_On", &UIManager::exitPanel_On)
+      .op("exitPanel_Off", &UIManager::exitPanel_Off)
+      .op("quitApplication", &UIManager::quitApplication)
+      .op("EnableGuns", &UIManager::EnableGuns)
+      .op("DisableGuns", &UIManager::DisableGuns)
+      .op("OnButtonClick", &UIManager::OnButtonClick)
+      .op("SelectLevel", &UIManager::SelectLevel)
+      .op("UpdateLevelsUI", &UIManager::UpdateLevelsUI)
+      .op("LoadingPanel_On", &UIManager::LoadingPanel_On)
+      .op("rewardedVideo", &UIManager::rewardedVideo);
+}
+
+void UIManager::onStart() {
+  soundController = SoundController::find();
+  Monotization::LoadAds();
+  hideUnlockedLocks();
+  Time::setTimeScale(1);
+  if (GameplayController::next)
+    startRoutine(returnFromLevel());
+  else
+    OpenMenu("MainMenu");
+  PrefsStore& prefs = PrefsStore::instance();
+  if (!prefs.HasKey("TotalLevels")) prefs.SetInt("TotalLevels", 1);
+  if (!prefs.HasKey("SelectedLevel")) prefs.SetInt("SelectedLevel", 0);
+  collectLevelButtons();
+  if (GameData* data = GameData::Instance(); data && !data->Missions.empty()) {
+    const Mission& mission = data->getSelectedMission(0);
+    if (auto* t = MissionTitleTxt.get()) t->setText(mission.getName());
+    if (auto* t = MissionDescriptionTxt.get()) t->setText(mission.getDescription());
+  }
+  UpdateLevelsUI();
+  if (auto* s = soundController.get()) s->MenuMusicPlay();
+}
+
+void UIManager::onFrame() {
+  if (!canChange) return;
+  PanelGroup* cg = CurrentMenuCG.get();
+  if (!cg) {
+    canChange = false;
+    return;
+  }
+  // Input is taken only on the frame after the panel is fully opaque, never while it fades.
+  if (cg->alpha != 1.0f) {
+    cg->alpha = std::min(1.0f, cg->alpha + changeSpeed * Time::deltaTime());
+    return;
+  }
+  cg->interactable = true;
+  cg->blocksRaycasts = true;
+  canChange = false;
+}
+
+void UIManager::click() {
+  if (auto* s = soundController.get()) s->ButtonClickPlay();
+}
+
+void UIManager::popUpClick() {
+  if (auto* s = soundController.get()) s->PlayButtonClickPlay();
+}
+
+void UIManager::OpenMenu(std::string Name) {
+  click();
+  for (const Ref<PanelGroup>& ref : Menues) {
+    PanelGroup* cg = ref.get();
+    if (!cg) continue;
+    if (cg->object().name() == Name) {
+      CurrentMenuCG = ref;
+      currentMenu = Name;
+      canChange = true;
+    } else {
+      cg->alpha = 0;
+      cg->interactable = false;
+      cg->blocksRaycasts = false;
+    }
+  }
+  if (Name == "LevelSelection" && !GameplayController::next) {
+    FbLogger::Instance().logEvent("SA Lets play");
+    Monotization::ShowAds();
+  }
+}
+
+void UIManager::Back() {
+  static const char* const kHome[] = {"ExitMenu", "Settings", "Missions", "Mission1LevelSelection",
+                                      "Mission2LevelSelection", "Mission3LevelSelection", "LevelSelection"};
+  if (currentMenu == "MainMenu") {
+    OpenMenu("ExitMenu");
+  } else if (currentMenu == "Store") {
+    // The store first steps back to its gun cards; without a store controller Back leaves the store.
+    StoreUIManager* store = Engine::current().world().findComponent<StoreUIManager>();
+    if (store && store->currentSubmenu != "GunStore")
+      store->OpenSubmenu("GunStore");
+    else
+      OpenMenu("MainMenu");
+  } else if (std::find(std::begin(kHome), std::end(kHome), currentMenu) != std::end(kHome)) {
+    const bool fromLevels = currentMenu == "LevelSelection";
+    OpenMenu("MainMenu");
+    if (fromLevels) Monotization::LoadAds();
+  }
+}
+
+Routine UIManager::returnFromLevel() {
+  if (auto* cover = loadingPanel2.get()) cover->setActive(true);
+  co_await seconds(6);
+  FbLogger::Instance().logEvent("SA Loading After Gameplay Next Btn");
+  Monotization::ShowAdsNonFB();
+  co_await seconds(1);
+  if (auto* cover = loadingPanel2.get()) cover->setActive(false);
+  OpenMenu("Missions");
+  GameplayController::next = false;
+}
+
+void UIManager::PlayGame() { Engine::current().scenes().load("CutScene"); }
+
+void UIManager::PlayClassic() {
+  click();
+  Engine::current().scenes().load("Classic");
+}
+
+void UIManager::showPopUp(const Ref<SceneObject>& panel, bool on) {
+  if (auto* p = panel.get()) p->setActive(on);
+  popUpClick();
+}
+
+void UIManager::settingsPanel_On() { showPopUp(settingsPanel, true); }
+void UIManager::settingsPanel_Off() { showPopUp(settingsPanel, false); }
+void UIManager::exitPanel_On() { showPopUp(exitPanel, true); }
+void UIManager::exitPanel_Off() { showPopUp(exitPanel, false); }
+
+void UIManager::quitApplication() { OS::Quit(); }
+
+void UIManager::EnableGuns() {
+  if (auto* p = StorePanel.get()) p->setActive(true);
+}
+void UIManager::DisableGuns() {
+  if (auto* p = StorePanel.get()) p->setActive(false);
+}
+
+std::string UIManager::pageAddress(const std::string& typeOfButton) {
+  Settings& settings = Settings::instance();
+  if (typeOfButton == "MoreGames") return settings.getString("pages.moreGames");
+  if (typeOfButton == "Rateus") return settings.getString("pages.appDetails") + OS::PackageIdentifier();
+  if (typeOfButton == "Privacy") return settings.getString("pages.privacy");
+  return {};
+}
+
+void UIManager::OnButtonClick(std::string typeOfButton) {
+  const std::string address = pageAddress(typeOfButton);
+  if (!address.empty()) OS::OpenURL(address);
+}
+
+}  // namespace pd

@@ -1,0 +1,88 @@
+#include "game/store/VireoRewardedVideoCalling.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/frontend/UIManager.h"
+#include "game/monetization/Monotization.h"
+#include "game/store/StoreUIManager.h"
+
+namespace pd {
+
+PD_REGISTER(VireoRewardedVideoCalling) {
+  r.field("menuVideo", &VireoRewardedVideoCalling::menuVideo)
+      .field("levelsVideo", &VireoRewardedVideoCalling::levelsVideo)
+      .field("gunsVideo1", &VireoRewardedVideoCalling::gunsVideo1)
+      .field("gunsVideo2", &VireoRewardedVideoCalling::gunsVideo2)
+      .field("gunsVideo3", &VireoRewardedVideoCalling::gunsVideo3)
+      .field("gunsVideo4", &VireoRewardedVideoCalling::gunsVideo4)
+      .field("gunsVideo5", &VireoRewardedVideoCalling::gunsVideo5)
+      .field("mStoreUIManager", &VireoRewardedVideoCalling::mStoreUIManager)
+      .field("mUimanager", &VireoRewardedVideoCalling::mUimanager)
+      .field("rewardBtn", &VireoRewardedVideoCalling::rewardBtn)
+      .op("menuVideos", &VireoRewardedVideoCalling::menuVideos)
+      .op("levelsVideos", &VireoRewardedVideoCalling::levelsVideos)
+      .op("mp5", &VireoRewardedVideoCalling::mp5)
+      .op("ak47", &VireoRewardedVideoCalling::ak47)
+      .op("m416", &VireoRewardedVideoCalling::m416)
+      .op("shootgun", &VireoRewardedVideoCalling::shootgun)
+      .op("sniper", &VireoRewardedVideoCalling::sniper)
+      .op("ShowRewardedAd", &VireoRewardedVideoCalling::ShowRewardedAd)
+      .op("HandleShowResult", &VireoRewardedVideoCalling::HandleShowResult)
+      .op("lockBtnDisable", &VireoRewardedVideoCalling::lockBtnDisable);
+}
+
+void VireoRewardedVideoCalling::onStart() { lockBtnDisable(); }
+
+void VireoRewardedVideoCalling::lockBtnDisable() {
+  for (size_t k = 1; k <= 5; ++k)
+    if (PrefsStore::instance().GetInt("rewardgun" + std::to_string(k)) == 1) hideButton(k - 1);
+}
+
+void VireoRewardedVideoCalling::hideButton(size_t slot) {
+  if (slot < rewardBtn.size())
+    if (auto* o = rewardBtn[slot].get()) o->setActive(false);
+}
+
+void VireoRewardedVideoCalling::menuVideos() { menuVideo = true; }
+void VireoRewardedVideoCalling::levelsVideos() { levelsVideo = true; }
+void VireoRewardedVideoCalling::mp5() { gunsVideo1 = true; }
+void VireoRewardedVideoCalling::ak47() { gunsVideo2 = true; }
+void VireoRewardedVideoCalling::m416() { gunsVideo3 = true; }
+void VireoRewardedVideoCalling::shootgun() { gunsVideo4 = true; }
+void VireoRewardedVideoCalling::sniper() { gunsVideo5 = true; }
+
+void VireoRewardedVideoCalling::ShowRewardedAd() { Monotization::ShowRewardAds(); }
+
+void VireoRewardedVideoCalling::HandleShowResult() {
+  Monotization::LoadRewardAds();
+  log::debug("The ad was successfully shown.");
+  if (menuVideo) {
+    PrefsStore& prefs = PrefsStore::instance();
+    prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + kMenuVideoCash);
+    menuVideo = false;
+  }
+  struct Gun {
+    bool VireoRewardedVideoCalling::*pending;
+    void (StoreUIManager::*grant)();
+  };
+  static constexpr Gun kGuns[] = {{&VireoRewardedVideoCalling::gunsVideo1, &StoreUIManager::mp5},
+                                  {&VireoRewardedVideoCalling::gunsVideo2, &StoreUIManager::ak47},
+                                  {&VireoRewardedVideoCalling::gunsVideo3, &StoreUIManager::m4rifle},
+                                  {&VireoRewardedVideoCalling::gunsVideo4, &StoreUIManager::shotgun},
+                                  {&VireoRewardedVideoCalling::gunsVideo5, &StoreUIManager::sniperrifle}};
+  for (size_t slot = 0; slot < std::size(kGuns); ++slot) {
+    if (!(this->*kGuns[slot].pending)) continue;
+    this->*kGuns[slot].pending = false;
+    if (auto* store = mStoreUIManager.get()) (store->*kGuns[slot].grant)();
+    hideButton(slot);
+  }
+  // A level video opens the next level through the menu, as its button promises.
+  if (levelsVideo) {
+    if (auto* menu = mUimanager.get()) {
+      levelsVideo = false;
+      menu->rewardedVideo();
+    }
+  }
+}
+
+}  // namespace pd
