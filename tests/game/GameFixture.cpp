@@ -11,6 +11,7 @@
 namespace pd::test {
 
 using nlohmann::json;
+using namespace scene_json;
 
 std::vector<std::string>& adMessages() {
   static std::vector<std::string> m;
@@ -39,15 +40,6 @@ json obj(const std::string& name, json components, json children) {
 json comp(const std::string& type, json fields) { return {{"type", type}, {"fields", fields}}; }
 
 namespace {
-
-json text(const std::string& name) { return obj(name, {comp("Text")}); }
-json button(const std::string& name, bool interactable = true) {
-  return obj(name, {comp("Button", {{"interactable", interactable}})});
-}
-json inactive(json o) {
-  o["active"] = false;
-  return o;
-}
 
 std::filesystem::path sceneDir() {
   static std::filesystem::path dir = [] {

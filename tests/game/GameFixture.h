@@ -18,6 +18,7 @@
 
 namespace pd::test {
 
+
 /// Messages that reached the objects named "AdsController" and "BannerController", in order.
 std::vector<std::string>& adMessages();
 
@@ -59,6 +60,19 @@ nlohmann::json obj(const std::string& name, nlohmann::json components = nlohmann
                    nlohmann::json children = nlohmann::json::array());
 /// A component of a test scene with its fields.
 nlohmann::json comp(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+
+/// Shorthands for test scenes: a text label, a button, an object switched off.
+namespace scene_json {
+using nlohmann::json;
+inline json text(const std::string& name) { return obj(name, {comp("Text")}); }
+inline json button(const std::string& name, bool interactable = true) {
+  return obj(name, {comp("Button", {{"interactable", interactable}})});
+}
+inline json inactive(json o) {
+  o["active"] = false;
+  return o;
+}
+}  // namespace scene_json
 
 /// One catalogue level and how many terrorists its layout holds.
 struct LevelSpec {

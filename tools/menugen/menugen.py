@@ -18,8 +18,8 @@ ADS = "/AdsController"
 
 # One style for every screen: dark navy glass, an orange accent, green for go, red for stop.
 NAVY = "#0d1826"
-GLASS = "#0f1f33e0"
-GLASS_LIGHT = "#1b3350f0"
+GLASS = "#0f1f33f8"
+GLASS_LIGHT = "#1b3350ff"
 ORANGE = "#ff9f1c"
 GREEN = "#35b24a"
 RED = "#d6453d"
@@ -31,30 +31,8 @@ DIM = "#000000a0"
 
 
 # ---------------------------------------------------------------- scene helpers
-def obj(name, components=(), children=(), **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def bind(target, op, arg=None, component=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    if component:
-        b["component"] = component
-    return b
+sys.path.insert(0, str(ROOT / "tools/levelgen"))
+from levelgen import bind, comp, obj  # noqa: E402  (the scene tools both generators share)
 
 
 def menu_op(op, arg=None):
@@ -177,12 +155,12 @@ def mesh(name, shape, pos, size, color, rot=None):
 
 def helicopter(pos, facing):
     olive, dark, glass = "#4b5a3a", "#2c3426", "#9ec3d6"
-    rotor = obj("Rotor", [comp("DemoSpinner", speed=720)], [
+    rotor = obj("Rotor", [comp("Rotor", speed=720)], [
         box("BladeA", [0, 0, 0], [9.0, 0.05, 0.3], "#1c1f22"),
         box("BladeB", [0, 0, 0], [0.3, 0.05, 9.0], "#1c1f22")], position=[0, 1.25, 0.2])
-    tail_rotor = obj("TailRotor", [comp("DemoSpinner", speed=900)], [
+    tail_rotor = obj("TailRotor", [comp("Rotor", speed=900)], [
         box("Blade", [0, 0, 0], [1.6, 0.04, 0.15], "#1c1f22")], position=[0.22, 0.55, -5.3], rotation=[0, 0, 90])
-    return obj("Helicopter", children=[
+    return obj("Helicopter", [comp("Rotor", speed=0, bob=0.35, bobSeconds=3.5)], [
         mesh("Body", "capsule", [0, 0, 0], [1.5, 4.2, 1.5], olive, rot=[90, 0, 0]),
         mesh("Canopy", "sphere", [0, 0.15, 1.45], [1.3, 1.1, 1.4], glass),
         box("Boom", [0, 0.35, -3.4], [0.35, 0.35, 3.6], olive),
@@ -246,10 +224,10 @@ def main_menu():
                for i, (n, ic, col, cap, click) in enumerate(row)]
     pages = [("MoreGamesBtn", "moregames", "MORE GAMES", "MoreGames"), ("RateBtn", "rate", "RATE US", "Rateus"),
              ("PrivacyBtn", "privacy", "PRIVACY", "Privacy")]
-    links = [round_button(n, [1, 1], [-330 + 110 * i, -120], 68, ic, GLASS_LIGHT, cap,
+    links = [round_button(n, [1, 1], [-400 + 110 * i, -120], 68, ic, GLASS_LIGHT, cap,
                           [menu_op("OnButtonClick", arg)], caption_size=15) for i, (n, ic, cap, arg) in enumerate(pages)]
     return panel("MainMenu", [
-        image("Shade", [0, 0.5], [0, 0], [720, 2000], "#0d182699", pivot=[0, 0.5]),
+        shade(),
         label("Title", [0, 0], [360, 110], [640, 110], "PARADROP", 100, color=ORANGE),
         label("Subtitle", [0, 0], [360, 180], [640, 40], "COMMANDO  STRIKE  FORCE", 26, color=WHITE),
         pill_button("PlayBtn", [0, 0.5], [290, -20], 380, "PLAY", GREEN, [menu_op("OpenMenu", "LevelSelection")],
@@ -257,6 +235,17 @@ def main_menu():
     ] + buttons + links + [
         round_button("ExitBtn", [1, 1], [-70, -120], 68, "exit", RED, "EXIT", [menu_op("OpenMenu", "ExitMenu")],
                      caption_size=15)])
+
+
+def shade():
+    """A dark wash behind the home panel's column that fades out towards the backdrop."""
+    strips = [image(f"Strip{k}", [0, 0], [560 + 40 * k, 0], [40, 0], f"#0d1826{0x90 - 0x12 * k:02x}", pivot=[0, 0])
+              for k in range(8)]
+    for s_ in strips:
+        s_["components"][0]["fields"].update(anchorMax=[0, 1])
+    body = image("Body", [0, 0], [0, 0], [560, 0], "#0d182690", pivot=[0, 0])
+    body["components"][0]["fields"].update(anchorMax=[0, 1])
+    return obj("Shade", children=[body] + strips)
 
 
 def exit_menu():
@@ -269,20 +258,14 @@ def exit_menu():
         dim=True)
 
 
-def bindings_text():
-    return obj("Bindings", [rect([0.5, 0], [0, 330], [560, 120]),
-                            comp("Text", fontSize=17, alignment="UpperLeft", color=MUTED),
-                            comp("InputBindingsText")])
-
-
 def settings_menu():
     """Sound and music switches, the aim sensitivity of the pause panel, and the controls (read only)."""
     popup = "/Canvas/Menues/Settings/Window"
-    toggles = [round_button("SoundBtn", [0.5, 0], [-170, 150], 96, "sound_on", BLUE, "SOUND",
+    toggles = [round_button("SoundBtn", [0.5, 0], [-230, 150], 96, "sound_on", BLUE, "SOUND",
                             [bind(popup, "SoundBtnClick", component="SettingsPopUp")]),
-               round_button("MusicBtn", [0.5, 0], [-30, 150], 96, "music_on", BLUE, "MUSIC",
+               round_button("MusicBtn", [0.5, 0], [-90, 150], 96, "music_on", BLUE, "MUSIC",
                             [bind(popup, "MusicBtnClick", component="SettingsPopUp")])]
-    slider = obj("AimSlider", [rect([0.5, 0], [160, 140], [220, 18]), comp("Image", color="#0a1422", sprite="ui/bar"),
+    slider = obj("AimSlider", [rect([0.5, 0], [160, 175], [260, 18]), comp("Image", color="#0a1422", sprite="ui/bar"),
                                comp("Slider", minValue=1, maxValue=10, value=3, fillRect=popup + "/AimSlider/Fill",
                                     handleRect=popup + "/AimSlider/Handle",
                                     onValueChanged=[bind(popup, "updateSliderValue", component="LevelPause")])],
@@ -292,15 +275,19 @@ def settings_menu():
                   obj("Handle", [comp("UiRect", anchorMin=[0.3, 0.5], anchorMax=[0.3, 0.5], pivot=[0.5, 0.5],
                                       anchoredPosition=[0, 0], size=[40, 40]),
                                  comp("Image", color=WHITE, sprite="circle", raycastTarget=False)])])
-    aim = [icon("aim", 40, ORANGE, pos=(80, 100), anchor=(0.5, 0)) | {"name": "AimIcon"},
-           label("AimLabel", [0.5, 0], [170, 100], [160, 30], "AIM", 20, align="MiddleLeft"),
-           label("AimValue", [0.5, 0], [250, 100], [80, 30], "3.0", 22, align="MiddleRight", color=ORANGE),
+    aim = [icon("aim", 36, ORANGE, pos=(50, 125), anchor=(0.5, 0)) | {"name": "AimIcon"},
+           label("AimLabel", [0.5, 0], [150, 125], [160, 30], "AIM SPEED", 20, align="MiddleLeft"),
+           label("AimValue", [0.5, 0], [250, 125], [80, 30], "3.0", 24, align="MiddleRight", color=ORANGE),
            slider]
-    win = window("Window", [680, 500], "SETTINGS", toggles + aim + [
-        image("Rule", [0.5, 0], [0, 262], [600, 2], "#ffffff30"),
-        icon("keyboard", 34, MUTED, pos=(-250, 295), anchor=(0.5, 0)) | {"name": "KeysIcon"},
-        label("KeysTitle", [0.5, 0], [-60, 295], [300, 30], "CONTROLS", 20, align="MiddleLeft", color=WHITE),
-        bindings_text(),
+    win = window("Window", [700, 540], "SETTINGS", toggles + aim + [
+        image("Rule", [0.5, 0], [0, 272], [620, 2], "#ffffff30"),
+        icon("keyboard", 34, MUTED, pos=(-280, 306), anchor=(0.5, 0)) | {"name": "KeysIcon"},
+        label("KeysTitle", [0.5, 0], [-100, 306], [300, 30], "CONTROLS", 20, align="MiddleLeft", color=WHITE),
+        obj("Bindings", [rect([0.5, 0], [-150, 420], [300, 170]),
+                         comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED),
+                         comp("InputBindingsText", secondColumn=popup + "/Bindings2")]),
+        obj("Bindings2", [rect([0.5, 0], [160, 420], [300, 170]),
+                          comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED)]),
         round_button("CloseBtn", [1, 0], [-20, 20], 64, "close", RED, on_click=[menu_op("Back")])])
     win["components"] += [
         comp("SettingsPopUp", btnImgList=["ui/sound_on", "ui/sound_off", "ui/music_on", "ui/music_off"],
@@ -342,15 +329,15 @@ def level_grid(levels):
         y = (row - 2) * (size + gap)
         extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 32, color=NAVY)]
         if levels[i]["isSniperLevel"]:
-            extra.append(image("Scope", [1, 0], [-10, 10], [28, 28], NAVY, "ui/aim"))
+            extra.append(image("Scope", [0, 0], [12, 12], [34, 34], BLUE, "circle", [icon("aim", 24, WHITE)]))
         if i > 0:
-            extra.append(image("Lock", [0.5, 0.5], [0, 0], [size, size], "#0d1826c8", "circle",
-                               [icon("lock", 40, "#ffffffd0")]))
+            extra.append(image("Lock", [1, 1], [-12, -12], [40, 40], NAVY, "circle", [icon("lock", 24, WHITE)]))
         kids.append(obj(f"Level{i + 1}", [rect([0.5, 0.5], [x, y], [size, size]),
                                            comp("Image", color=WHITE, sprite="ui/level"),
                                            comp("Button", onClick=[menu_op("SelectLevel", i)])], extra))
     kids.append(label("Hint", [0.5, 1], [0, 40], [520, 30], "Win a level to open the next one", 18, color=MUTED))
-    return obj("LevelParent", [rect([0.5, 0.5], [-230, 40], [520, 520])], kids)
+    return obj("LevelParent", [rect([0.5, 0.5], [-230, 40], [520, 520]), comp("Image", color=GLASS, sprite="ui/card")],
+               kids)
 
 
 def level_info():
@@ -363,7 +350,7 @@ def level_info():
                             comp("Text", text="Tap a level to read its orders.", fontSize=21,
                                  alignment="UpperCenter", color=MUTED)]),
         image("RewardIcon", [0.5, 0], [-40, 260], [34, 34], GOLD, "ui/coin"),
-        label("RewardTxt", [0.5, 0], [30, 260], [120, 36], "", 26, align="MiddleLeft", color=GOLD),
+        label("RewardTxt", [0.5, 0], [40, 260], [100, 36], "", 26, align="MiddleLeft", color=GOLD),
         obj("GameStartPanel", [rect([0.5, 0], [0, 320], [380, 50])], [
             label("Go", [0.5, 0.5], [0, 0], [380, 50], "GET READY...", 28, color=GREEN)], active=False),
         pill_button("UnlockVideoBtn", [0.5, 1], [0, -60], 300, "UNLOCK NEXT", BLUE,
@@ -432,19 +419,22 @@ def store_menu():
         gun_cards[name] = o
         records.append(rec)
     for k, card in enumerate(EXTRAS):
-        o, rec = gun_card(card[:6] + (None,), (k - 0.5) * 240 - 120, "ItemStore")
+        o, rec = gun_card(card[:6] + (None,), (k - 1) * 260, "ItemStore")
         o["children"][0] = image("Picture", [0.5, 0], [0, 90], [110, 110], GOLD, f"ui/{card[6]}")
         extra_cards.append(o)
         records.append(rec)
-    cash_video = obj("CashVideo", [rect([0.5, 0.5], [300, 40], [208, 330]),
+    cash_video = obj("CashVideo", [rect([0.5, 0.5], [260, 40], [208, 330]),
                                    comp("Image", color=GLASS_LIGHT, sprite="ui/card")], [
         image("Picture", [0.5, 0], [0, 90], [110, 110], GOLD, "ui/coin"),
         label("Name", [0.5, 0], [0, 170], [200, 34], "+100 CASH", 24, color=GOLD),
         label("Details", [0.5, 0], [0, 215], [188, 50], "Watch a short video for free cash", 15, color=MUTED),
         pill_button("VideoBtn", [0.5, 1], [0, -60], 168, "WATCH", BLUE, menu_video_bindings(), icon_name="video",
                     font=20)])
-    sub = lambda n, kids: obj(n, [stretch(), comp("PanelGroup", alpha=0, interactable=False, blocksRaycasts=False)],
-                              kids)
+    def sub(n, tab_x, kids):
+        """A sub-panel, with the underline that marks its tab."""
+        mark = image("TabMark", [0.5, 0], [tab_x, 178], [120, 6], ORANGE, "ui/bar")
+        return obj(n, [stretch(), comp("PanelGroup", alpha=0, interactable=False, blocksRaycasts=False)],
+                   [mark] + kids)
     slots = {"MP5": 0, "AK47": 1, "M4": 2, "Shotgun": 3, "Sniper": 4}
     by_slot = sorted(slots, key=slots.get)
     buy = [f"{STORE}/GunStore/{n}/BuyBtn" for n in by_slot]
@@ -460,8 +450,8 @@ def store_menu():
         label("Hint", [0.5, 0.5], [40, 22], [420, 40], "Win levels or watch a video to earn more.", 19, color=WHITE)],
         active=False)
     store = panel("Store", header("STORE") + [back_button()] + tabs + [
-        sub("GunStore", [gun_cards[n] for n in CARD_ORDER]),
-        sub("ItemStore", extra_cards + [cash_video]),
+        sub("GunStore", -110, [gun_cards[n] for n in CARD_ORDER]),
+        sub("ItemStore", 110, extra_cards + [cash_video]),
         pill_button("LetsGoBtn", [0.5, 1], [0, -56], 260, "LET'S GO!", GREEN, [menu_op("OpenMenu", "LevelSelection")],
                     icon_name="play", active=False),
         notice])

@@ -102,16 +102,31 @@ void FocusNavigator::step(glm::vec2 dir) {
     slider->setValue(slider->value + dir.x * stepSize);
     return;
   }
-  const glm::vec2 from = centre(nodeOf(current)->rect);
+  // Nearest by the gap between the edges in the direction of travel; a control off to the side counts its
+  // sideways distance three times, unless the two overlap across the direction.
+  const Rect2D from = nodeOf(current)->rect;
+  const bool vertical = dir.y != 0;
+  const float sign = vertical ? dir.y : dir.x;
+  auto span = [vertical](const Rect2D& r) {
+    return vertical ? glm::vec2(r.x, r.x + r.w) : glm::vec2(r.y, r.y + r.h);
+  };
+  auto edges = [vertical](const Rect2D& r) {
+    return vertical ? glm::vec2(r.y, r.y + r.h) : glm::vec2(r.x, r.x + r.w);
+  };
+  const glm::vec2 fromSpan = span(from), fromEdges = edges(from);
+  const float fromMid = (fromSpan.x + fromSpan.y) * 0.5f;
   Component* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (Component* c : list) {
     if (c == current) continue;
-    const glm::vec2 d = centre(nodeOf(c)->rect) - from;
-    const float along = d.x * dir.x + d.y * dir.y;
-    const float across = std::abs(d.x * dir.y - d.y * dir.x);
-    if (along <= 1.0f || across > along * 2.5f) continue;  // behind, or too far off to the side
-    const float score = along + across * 2.0f;
+    const Rect2D r = nodeOf(c)->rect;
+    const glm::vec2 e = edges(r), sp = span(r);
+    const float along = sign > 0 ? e.x - fromEdges.y : fromEdges.x - e.y;
+    if (along < -2.0f) continue;  // not beyond this control in that direction
+    const bool overlap = sp.x < fromSpan.y && sp.y > fromSpan.x;
+    const float mid = (sp.x + sp.y) * 0.5f;
+    const float across = overlap ? 0.0f : std::abs(mid - fromMid);
+    const float score = std::max(along, 0.0f) + across * 3.0f + std::abs(mid - fromMid) * 0.01f;
     if (score < bestScore) {
       bestScore = score;
       best = c;

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/PanelSwitch.h"
 #include "game/frontend/SoundController.h"
 #include "game/mission/GameData.h"
 #include "game/mission/GameplayController.h"
@@ -17,6 +18,7 @@
 #include "game/store/StoreUIManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pd {
 
@@ -87,18 +89,7 @@ void UIManager::onStart() {
 void UIManager::onFrame() {
   if (!canChange) return;
   PanelGroup* cg = CurrentMenuCG.get();
-  if (!cg) {
-    canChange = false;
-    return;
-  }
-  // Input is taken only on the frame after the panel is fully opaque, never while it fades.
-  if (cg->alpha != 1.0f) {
-    cg->alpha = std::min(1.0f, cg->alpha + changeSpeed * Time::deltaTime());
-    return;
-  }
-  cg->interactable = true;
-  cg->blocksRaycasts = true;
-  canChange = false;
+  if (!cg || fadeInStep(*cg, changeSpeed, Time::deltaTime())) canChange = false;
 }
 
 void UIManager::click() {
@@ -111,18 +102,9 @@ void UIManager::popUpClick() {
 
 void UIManager::OpenMenu(std::string Name) {
   click();
-  for (const Ref<PanelGroup>& ref : Menues) {
-    PanelGroup* cg = ref.get();
-    if (!cg) continue;
-    if (cg->object().name() == Name) {
-      CurrentMenuCG = ref;
-      currentMenu = Name;
-      canChange = true;
-    } else {
-      cg->alpha = 0;
-      cg->interactable = false;
-      cg->blocksRaycasts = false;
-    }
+  if (showOnlyPanel(Menues, Name, CurrentMenuCG)) {
+    currentMenu = Name;
+    canChange = true;
   }
   if (Name == "LevelSelection" && !GameplayController::next) {
     FbLogger::Instance().logEvent("SA Lets play");

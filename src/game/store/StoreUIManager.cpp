@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/PanelSwitch.h"
 
 #include <algorithm>
 #include <array>
@@ -95,32 +96,13 @@ void StoreUIManager::onFrame() {
   UpdateCash();
   if (!canShowMenu) return;
   PanelGroup* cg = CurrentMenuCG.get();
-  if (!cg) {
-    canShowMenu = false;
-    return;
-  }
-  if (cg->alpha != 1.0f) {
-    cg->alpha = std::min(1.0f, cg->alpha + kFadeSpeed * Time::deltaTime());
-    return;
-  }
-  cg->interactable = true;
-  cg->blocksRaycasts = true;
-  canShowMenu = false;
+  if (!cg || fadeInStep(*cg, kFadeSpeed, Time::deltaTime())) canShowMenu = false;
 }
 
 void StoreUIManager::OpenSubmenu(std::string Name) {
-  for (const Ref<PanelGroup>& ref : Submenues) {
-    PanelGroup* cg = ref.get();
-    if (!cg) continue;
-    if (cg->object().name() == Name) {
-      CurrentMenuCG = ref;
-      currentSubmenu = Name;
-      canShowMenu = true;
-    } else {
-      cg->alpha = 0;
-      cg->interactable = false;
-      cg->blocksRaycasts = false;
-    }
+  if (showOnlyPanel(Submenues, Name, CurrentMenuCG)) {
+    currentSubmenu = Name;
+    canShowMenu = true;
   }
 }
 
