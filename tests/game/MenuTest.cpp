@@ -228,16 +228,13 @@ TEST_F(MenuTest, TheOutsidePagesOpenTheirAddressesFromTheSettings) {
                 "privacy": "https://example.com/privacy"}})", std::nullopt, {});
   ASSERT_TRUE(loaded.ok());
   Settings::instance() = std::move(loaded.settings);
-  std::vector<std::string> opened;
-  OS::setLauncher([&](const std::vector<std::string>& argv) {
-    opened.push_back(argv.back());
-    return true;
-  });
+  OS::takeRecord();  // what earlier tests asked of the device
   startMenu();
   for (const char* type : {"Share", "MoreGames", "Rateus", "Privacy", "rateus", ""}) menu().OnButtonClick(type);
-  EXPECT_THAT(opened, ElementsAre("https://store.example/developer?id=Us", "https://store.example/details?id=com.example.drop",
-                                  "https://example.com/privacy"));
-  OS::setLauncher({});
+  const OsRecord record = OS::takeRecord();
+  const std::vector<std::string> opened(record.openedUrls().begin(), record.openedUrls().end());
+  EXPECT_THAT(opened, ElementsAre("https://store.example/developer?id=Us",
+                                  "https://store.example/details?id=com.example.drop", "https://example.com/privacy"));
   Settings::instance() = Settings();
 }
 
