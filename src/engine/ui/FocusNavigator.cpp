@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/NavigationKeys.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pd {
 
@@ -176,20 +178,13 @@ void FocusNavigator::Cancel() {
 }
 
 void FocusNavigator::readDirections() {
-  struct Key {
-    SDL_Scancode key;
-    SDL_GameControllerButton pad;
-    glm::vec2 dir;
-  };
-  static constexpr Key kKeys[] = {{SDL_SCANCODE_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, {0, -1}},
-                                  {SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0, 1}},
-                                  {SDL_SCANCODE_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, {-1, 0}},
-                                  {SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {1, 0}}};
-  for (const Key& k : kKeys)
-    if (Input::keyDown(k.key) || Input::gamepadButtonDown(k.pad)) step(k.dir);
+  static constexpr std::pair<NavKey, glm::vec2> kArrows[] = {
+      {NavKey::Up, {0, -1}}, {NavKey::Down, {0, 1}}, {NavKey::Left, {-1, 0}}, {NavKey::Right, {1, 0}}};
+  for (const auto& [key, dir] : kArrows)
+    if (NavigationKeys::pressed(key)) step(dir);
 
   // The stick steps once when pushed, then repeats while held.
-  glm::vec2 stick{Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX), Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY)};
+  const glm::vec2 stick = NavigationKeys::stick();
   glm::vec2 dir{0.0f};
   if (std::abs(stick.x) >= kStickThreshold || std::abs(stick.y) >= kStickThreshold)
     dir = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0) : glm::vec2(0, stick.y > 0 ? 1 : -1);
@@ -218,15 +213,9 @@ void FocusNavigator::onFrame() {
     focus_ = Ref<Component>(defaultControl(candidates()));
   }
   readDirections();
-  if (Input::keyDown(SDL_SCANCODE_RETURN) || Input::keyDown(SDL_SCANCODE_KP_ENTER) ||
-      Input::keyDown(SDL_SCANCODE_SPACE) || Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_A))
-    pressDown();
-  const bool submitHeld = Input::key(SDL_SCANCODE_RETURN) || Input::key(SDL_SCANCODE_KP_ENTER) ||
-                          Input::key(SDL_SCANCODE_SPACE) || Input::gamepadButton(SDL_CONTROLLER_BUTTON_A);
-  if (held_ && !submitHeld) pressUp();
-  if (Input::keyDown(SDL_SCANCODE_ESCAPE) || Input::keyDown(SDL_SCANCODE_BACKSPACE) ||
-      Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_B))
-    Cancel();
+  if (NavigationKeys::pressed(NavKey::Submit)) pressDown();
+  if (held_ && !NavigationKeys::held(NavKey::Submit)) pressUp();
+  if (NavigationKeys::pressed(NavKey::Back)) Cancel();
 }
 
 void FocusNavigator::draw(Draw2D& list, const Rect2D&, float scale, float alpha, const glm::vec4& tint) {
