@@ -2,48 +2,41 @@
 
 #include "engine/input/Input.h"
 
-#include <initializer_list>
-
 namespace pd {
 
 namespace {
 
+// Up to three keys and one gamepad button per navigation key.
 struct Controls {
-  std::initializer_list<SDL_Scancode> keys;
-  std::initializer_list<SDL_GameControllerButton> buttons;
+  SDL_Scancode keys[3];
+  SDL_GameControllerButton button;
 };
 
-Controls controlsOf(NavKey key) {
-  switch (key) {
-    case NavKey::Up: return {{SDL_SCANCODE_UP}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
-    case NavKey::Down: return {{SDL_SCANCODE_DOWN}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
-    case NavKey::Left: return {{SDL_SCANCODE_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
-    case NavKey::Right: return {{SDL_SCANCODE_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
-    case NavKey::Submit:
-      return {{SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}};
-    case NavKey::Back: return {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE}, {SDL_CONTROLLER_BUTTON_B}};
-  }
-  return {{}, {}};
+const Controls& controlsOf(NavKey key) {
+  static const Controls kControls[] = {
+      {{SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_DPAD_UP},
+      {{SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+      {{SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+      {{SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE}, SDL_CONTROLLER_BUTTON_A},
+      {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_B}};
+  return kControls[static_cast<int>(key)];
 }
 
 }  // namespace
 
 bool NavigationKeys::pressed(NavKey key) {
-  const Controls c = controlsOf(key);
+  const Controls& c = controlsOf(key);
   for (SDL_Scancode k : c.keys)
-    if (Input::keyDown(k)) return true;
-  for (SDL_GameControllerButton b : c.buttons)
-    if (Input::gamepadButtonDown(b)) return true;
-  return false;
+    if (k != SDL_SCANCODE_UNKNOWN && Input::keyDown(k)) return true;
+  return Input::gamepadButtonDown(c.button);
 }
 
 bool NavigationKeys::held(NavKey key) {
-  const Controls c = controlsOf(key);
+  const Controls& c = controlsOf(key);
   for (SDL_Scancode k : c.keys)
-    if (Input::key(k)) return true;
-  for (SDL_GameControllerButton b : c.buttons)
-    if (Input::gamepadButton(b)) return true;
-  return false;
+    if (k != SDL_SCANCODE_UNKNOWN && Input::key(k)) return true;
+  return Input::gamepadButton(c.button);
 }
 
 glm::vec2 NavigationKeys::stick() {

@@ -32,7 +32,10 @@ const char* kScene = R"({"objects": [{"name": "Probe", "components": [{"type": "
 
 class FocusTest : public UiTest {
  protected:
-  void SetUp() override { load(kScene); }
+  void SetUp() override {
+    Input::injectGamepadConnected(true);
+    load(kScene);
+  }
   FocusNavigator& nav() { return *get<FocusNavigator>("/Canvas/Focus"); }
   std::string focused() {
     SceneObject* o = nav().focused();
