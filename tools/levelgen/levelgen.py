@@ -477,6 +477,7 @@ def hold_weapons(rig):
         w["children"] = [ch for ch in w["children"] if ch["name"] != "Flash"] + [flash]
         fields = next(c for c in w["components"] if c["type"] == "Weapon")["fields"]
         fields["muzzleFlash"] = PLAYER + "/PlayerCamera/FPS Weapons/" + w["name"] + "/Flash"
+        fields["hitSound"] = "click"  # the tick that goes with the hit marker
 
 
 def player_rig():

@@ -46,6 +46,7 @@ PD_REGISTER(Weapon) {
       .field("fireSound", &Weapon::fireSound)
       .field("reloadSound", &Weapon::reloadSound)
       .field("emptySound", &Weapon::emptySound)
+      .field("hitSound", &Weapon::hitSound)
       .op("Give", &Weapon::Give);
 }
 
@@ -99,6 +100,7 @@ bool Weapon::fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& sh
     hurt_ = hurt_ || hurt;
   }
   KitSound::PlayAt(fireSound, origin);
+  if (hurt_ && !hitSound.empty()) KitSound::PlayAt(hitSound, origin);
   if (SceneObject* flash = muzzleFlash.get(); flash && !isMelee()) MuzzleFlash::fire(*flash);
   kick_ = 1;
   return true;

@@ -37,6 +37,7 @@ class Weapon : public Component {
   std::string fireSound;
   std::string reloadSound = "reload";
   std::string emptySound = "empty_click";
+  std::string hitSound;          ///< heard by the shooter when a shot hurts something (with the hit marker)
 
   bool isMelee() const { return meleeSwingDelay > 0; }
   bool isThrown() const { return projectileTemplate.get() != nullptr; }
