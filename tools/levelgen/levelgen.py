@@ -201,7 +201,7 @@ def hud():
                                                                       alignment="MiddleCenter", color=GOLD)],
             active=False)])
     hudpanel = obj("HUD", children=[
-        obj("Blood", [stretch(), comp("ControlGraphic", shape="vignette", color="#a00000b0", edgeDepth=0.24,
+        obj("Blood", [stretch(), comp("ControlGraphic", shape="vignette", color="#a0000098", edgeDepth=0.2,
                                       rimWidth=0, raycastTarget=False)], active=False),
         image("TopBar", [0.5, 0], [0, 0], [1280, 64], "#00000066"),
         label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
