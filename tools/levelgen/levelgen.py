@@ -458,13 +458,10 @@ HELD_AT = [0.05, -0.3, 0.68]
 HELD_TURN = [0, -7, 0]
 
 
-def hold_weapons(rig):
-    """Moves the guns to the held pose and gives each firearm its muzzle flash at the barrel's tip."""
-    eye = next(ch for ch in rig["children"] if ch["name"] == "PlayerCamera")
-    weapons = next(ch for ch in eye["children"] if ch["name"] == "FPS Weapons")
+def give_flashes(weapons, path):
+    """Gives each firearm under a weapon list its muzzle flash at the barrel's tip and the hit tick;
+    `path` is the list's scene path. Running it again replaces what it gave."""
     for w in weapons["children"]:
-        w["position"] = list(HELD_AT)
-        w["rotation"] = list(HELD_TURN)
         barrel = next((ch for ch in w.get("children", []) if ch["name"] == "Barrel"), None)
         if barrel is None:
             continue  # knife and grenade: nothing to flash
@@ -476,8 +473,18 @@ def hold_weapons(rig):
                     position=[0, barrel["position"][1], round(tip + 0.07, 3)], active=False)
         w["children"] = [ch for ch in w["children"] if ch["name"] != "Flash"] + [flash]
         fields = next(c for c in w["components"] if c["type"] == "Weapon")["fields"]
-        fields["muzzleFlash"] = PLAYER + "/PlayerCamera/FPS Weapons/" + w["name"] + "/Flash"
+        fields["muzzleFlash"] = path + "/" + w["name"] + "/Flash"
         fields["hitSound"] = "click"  # the tick that goes with the hit marker
+
+
+def hold_weapons(rig):
+    """Moves the guns to the held pose and arms them with their flashes."""
+    eye = next(ch for ch in rig["children"] if ch["name"] == "PlayerCamera")
+    weapons = next(ch for ch in eye["children"] if ch["name"] == "FPS Weapons")
+    for w in weapons["children"]:
+        w["position"] = list(HELD_AT)
+        w["rotation"] = list(HELD_TURN)
+    give_flashes(weapons, PLAYER + "/PlayerCamera/FPS Weapons")
 
 
 def player_rig():
