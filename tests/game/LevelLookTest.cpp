@@ -145,6 +145,7 @@ TEST_F(LevelLookTest, OnEveryScreenShapeTheControlsSitApartInTheThumbsCornersCle
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Input::setScreenSize(screen);
     const float topBar = node("/Canvas/HUD/TopBar")->rect.h;
+    EXPECT_NEAR(node("/Canvas/HUD/TopBar")->rect.w, screen.x, 0.5f) << "the top bar spans the screen";
     const float thumb = FPSHud::unitScale(screen) * 80;  // the smallest a thumb hits surely, in pixels
     std::vector<Circle> controls;
     for (const char* name : kControls) controls.push_back(circle(std::string("/Canvas/Controls/") + name));

@@ -203,7 +203,9 @@ def hud():
     hudpanel = obj("HUD", children=[
         obj("Blood", [stretch(), comp("ControlGraphic", shape="vignette", color="#a0000098", edgeDepth=0.2,
                                       rimWidth=0, raycastTarget=False)], active=False),
-        image("TopBar", [0.5, 0], [0, 0], [1280, 64], "#00000066"),
+        # Across the whole top, however wide the screen.
+        obj("TopBar", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0],
+                            size=[0, 64]), comp("Image", color="#00000066")]),
         label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
         label("Alive", [0, 0], [20, 30], [120, 30], "0", 28, "MiddleLeft"),
         label("KillsLabel", [0, 0], [150, 8], [120, 24], "KILLS", 18, "MiddleLeft", "#ffcc66"),
