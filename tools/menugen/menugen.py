@@ -239,8 +239,8 @@ def main_menu():
 
 def shade():
     """A dark wash behind the home panel's column that fades out towards the backdrop."""
-    strips = [image(f"Strip{k}", [0, 0], [560 + 40 * k, 0], [40, 0], f"#0d1826{0x90 - 0x12 * k:02x}", pivot=[0, 0])
-              for k in range(8)]
+    strips = [image(f"Strip{k}", [0, 0], [560 + 16 * k, 0], [16, 0], f"#0d1826{0x90 - 9 * k:02x}", pivot=[0, 0])
+              for k in range(16)]
     for s_ in strips:
         s_["components"][0]["fields"].update(anchorMax=[0, 1])
     body = image("Body", [0, 0], [0, 0], [560, 0], "#0d182690", pivot=[0, 0])
@@ -279,14 +279,14 @@ def settings_menu():
            label("AimLabel", [0.5, 0], [150, 125], [160, 30], "AIM SPEED", 20, align="MiddleLeft"),
            label("AimValue", [0.5, 0], [250, 125], [80, 30], "3.0", 24, align="MiddleRight", color=ORANGE),
            slider]
-    win = window("Window", [700, 540], "SETTINGS", toggles + aim + [
+    win = window("Window", [700, 500], "SETTINGS", toggles + aim + [
         image("Rule", [0.5, 0], [0, 272], [620, 2], "#ffffff30"),
         icon("keyboard", 34, MUTED, pos=(-280, 306), anchor=(0.5, 0)) | {"name": "KeysIcon"},
         label("KeysTitle", [0.5, 0], [-100, 306], [300, 30], "CONTROLS", 20, align="MiddleLeft", color=WHITE),
-        obj("Bindings", [rect([0.5, 0], [-150, 420], [300, 170]),
+        obj("Bindings", [rect([0.5, 0], [-150, 410], [300, 150]),
                          comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED),
                          comp("InputBindingsText", secondColumn=popup + "/Bindings2")]),
-        obj("Bindings2", [rect([0.5, 0], [160, 420], [300, 170]),
+        obj("Bindings2", [rect([0.5, 0], [160, 410], [300, 150]),
                           comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED)]),
         round_button("CloseBtn", [1, 0], [-20, 20], 64, "close", RED, on_click=[menu_op("Back")])])
     win["components"] += [
@@ -321,29 +321,29 @@ def missions_menu():
 def level_grid(levels):
     """The 25 level discs under `LevelParent` (5 x 5), each with its lock overlay from level 1 on, and the grid's
     last child, a hint that is not a level button."""
-    size, gap = 84, 18
+    size, gap = 76, 14
     kids = []
     for i in range(LEVELS):
         col, row = i % 5, i // 5
         x = (col - 2) * (size + gap)
         y = (row - 2) * (size + gap)
-        extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 32, color=NAVY)]
+        extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 30, color=NAVY)]
         if levels[i]["isSniperLevel"]:
-            extra.append(image("Scope", [0, 0], [12, 12], [34, 34], BLUE, "circle", [icon("aim", 24, WHITE)]))
+            extra.append(image("Scope", [0, 0], [10, 10], [30, 30], BLUE, "circle", [icon("aim", 22, WHITE)]))
         if i > 0:
-            extra.append(image("Lock", [1, 1], [-12, -12], [40, 40], NAVY, "circle", [icon("lock", 24, WHITE)]))
+            extra.append(image("Lock", [1, 1], [-10, -10], [36, 36], NAVY, "circle", [icon("lock", 22, WHITE)]))
         kids.append(obj(f"Level{i + 1}", [rect([0.5, 0.5], [x, y], [size, size]),
                                            comp("Image", color=WHITE, sprite="ui/level"),
                                            comp("Button", onClick=[menu_op("SelectLevel", i)])], extra))
-    kids.append(label("Hint", [0.5, 1], [0, 40], [520, 30], "Win a level to open the next one", 18, color=MUTED))
-    return obj("LevelParent", [rect([0.5, 0.5], [-230, 40], [520, 520]), comp("Image", color=GLASS, sprite="ui/card")],
+    kids.append(label("Hint", [0.5, 1], [0, 22], [470, 30], "Win a level to open the next one", 17, color=MUTED))
+    return obj("LevelParent", [rect([0.5, 0.5], [-230, 34], [470, 470]), comp("Image", color=GLASS, sprite="ui/card")],
                kids)
 
 
 def level_info():
     """The brief of the level tapped: typed objective, level and reward, the start panel, the unlock video."""
     p = "/Canvas/Menues/LevelSelection/Info"
-    return obj("Info", [rect([0.5, 0.5], [330, 40], [440, 500]), comp("Image", color=GLASS, sprite="ui/card")], [
+    return obj("Info", [rect([0.5, 0.5], [310, 34], [420, 470]), comp("Image", color=GLASS, sprite="ui/card")], [
         label("InfoTitle", [0.5, 0], [0, 40], [380, 40], "BRIEFING", 28, color=ORANGE),
         label("LevelTxt", [0.5, 0], [0, 90], [380, 36], "", 26),
         obj("Description", [rect([0.5, 0], [0, 170], [380, 110]),
@@ -353,10 +353,10 @@ def level_info():
         label("RewardTxt", [0.5, 0], [40, 260], [100, 36], "", 26, align="MiddleLeft", color=GOLD),
         obj("GameStartPanel", [rect([0.5, 0], [0, 320], [380, 50])], [
             label("Go", [0.5, 0.5], [0, 0], [380, 50], "GET READY...", 28, color=GREEN)], active=False),
-        pill_button("UnlockVideoBtn", [0.5, 1], [0, -60], 300, "UNLOCK NEXT", BLUE,
+        pill_button("UnlockVideoBtn", [0.5, 1], [0, -72], 280, "UNLOCK NEXT", BLUE,
                     [bind(ADS, "levelsVideos", component="VireoRewardedVideoCalling"),
                      bind(ADS, "ShowRewardedAd", component="VireoRewardedVideoCalling")], icon_name="video", font=26),
-        label("UnlockHint", [0.5, 1], [0, -18], [380, 24], "Watch a video to open the next level", 15, color=MUTED)])
+        label("UnlockHint", [0.5, 1], [0, -14], [380, 24], "Watch a video to open the next level", 15, color=MUTED)])
 
 
 def level_selection(levels):
