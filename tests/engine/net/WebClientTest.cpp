@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 
 namespace pd::test {
 namespace {
@@ -129,6 +131,31 @@ TEST_F(WebClientTest, ARequestDroppedWhileWaitingIsReleasedWithoutAReply) {
   // The worker forgets the transfer; later frames have nothing to hand over and nothing to crash on.
   for (int i = 0; i < 10; ++i) engine.frame();
   EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(WebClientTest, AServerWhoseCertificateNobodyVouchesForIsRefused) {
+  // A self-signed certificate for 127.0.0.1: the transfer must fail, since peers are verified.
+  const auto dir = std::filesystem::temp_directory_path() / ("paradrop-tls-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  tls.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto request = client.get("https://127.0.0.1:" + std::to_string(port) + "/hello", quick());
+  const bool done = finished(engine, request);
+  tls.stop();
+  serving.join();
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(request->response().ok);
+  EXPECT_TRUE(request->response().body.empty());
+  EXPECT_NE(request->response().error.find("certificate"), std::string::npos) << request->response().error;
 }
 
 }  // namespace
