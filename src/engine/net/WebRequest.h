@@ -44,8 +44,17 @@ class WebRequest {
 using WebRequestPtr = std::shared_ptr<WebRequest>;
 
 /// A routine step that waits, frame by frame, until `request` has finished. The frame itself never waits.
+/// (The condition is built here, outside the coroutine: GCC 12 destroys the captures of a lambda written
+/// inside a `co_await` expression twice.)
 inline WaitUntil waitFor(WebRequestPtr request) {
   return until([request = std::move(request)] { return !request || request->done(); });
+}
+/// The same for a request held by someone else: the wait also ends when its last owner drops it.
+inline WaitUntil waitFor(std::weak_ptr<WebRequest> request) {
+  return until([request = std::move(request)] {
+    auto r = request.lock();
+    return !r || r->done();
+  });
 }
 
 }  // namespace pd

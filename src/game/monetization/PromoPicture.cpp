@@ -50,10 +50,7 @@ Routine PromoPicture::load(std::string url, Ref<UiImage> target, Ref<SceneObject
   }
   pending_ = WebClient::of(Engine::current()).get(url, WebClient::limits(WebLimits::kImageBytes));
   std::weak_ptr<WebRequest> request = pending_;
-  co_await until([request] {
-    auto r = request.lock();
-    return !r || r->done();
-  });
+  co_await waitFor(request);
   auto done = request.lock();
   if (!done || ticket != ticket_) co_return;  // a newer picture was asked for meanwhile
   pending_.reset();
