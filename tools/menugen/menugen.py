@@ -33,6 +33,7 @@ DIM = "#000000a0"
 # ---------------------------------------------------------------- scene helpers
 sys.path.insert(0, str(ROOT / "tools/levelgen"))
 from levelgen import bind, comp, obj  # noqa: E402  (the scene tools both generators share)
+import promotions  # noqa: E402  (the cross-promotion objects)
 
 
 def menu_op(op, arg=None):
@@ -234,7 +235,7 @@ def main_menu():
                     icon_name="play", font=50),
     ] + buttons + links + [
         round_button("ExitBtn", [1, 1], [-70, -120], 68, "exit", RED, "EXIT", [menu_op("OpenMenu", "ExitMenu")],
-                     caption_size=15)])
+                     caption_size=15)] + promotions.main_menu_promotions("/Canvas/Menues/MainMenu"))
 
 
 def shade():
@@ -493,7 +494,7 @@ def canvas(levels):
                  [mission_level_selection(n) for n in (1, 2, 3)] + [store_menu()])
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
         obj("Vignette", [stretch(), comp("Image", color="#0d182640", raycastTarget=False)]),
-        menues, cash_bar(), loading_cover(),
+        menues, cash_bar(), promotions.splash("/Canvas"), loading_cover(),
         obj("Focus", [stretch(), comp("FocusNavigator", onBack=[menu_op("Back")])])])
 
 
@@ -530,7 +531,8 @@ def scene():
     return {"name": "Menu",
             "$comment": "Written by tools/menugen/menugen.py; edit the generator, not this file.",
             "objects": [catalogue, sound] + advertising() + backdrop() + [menu_controller(catalogue),
-                                                                          canvas(levels)]}
+                                                                          canvas(levels),
+                                                                          promotions.native()]}
 
 
 def main():
