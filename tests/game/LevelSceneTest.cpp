@@ -58,7 +58,7 @@ TEST_F(LevelSceneTest, AFreshPlayerHasNoGrenadesAndOneWeaponDisplayShowsTheGunIn
   engine.advanceGameTime(3.2);
   EXPECT_FALSE(weapons().grenadeWeapon->haveWeapon) << "grenades are bought, not given";
   EXPECT_FALSE(shown("/Canvas/Controls/Grenade"));
-  EXPECT_EQ(text("/Canvas/HUD/Weapon/Grenades"), "");
+  EXPECT_EQ(text("/Canvas/Controls/Grenade/Count/Text"), "");
   EXPECT_FALSE(weapons().weapon(7)->haveWeapon) << "the sniper rifle is bought, or lent by a sniper level";
   EXPECT_EQ(text("/Canvas/HUD/Weapon/Ammo"), "30/120");
   EXPECT_EQ(at("/Canvas/HUD/Weapon/Icon")->getComponent<UiImage>()->sprite, "icon_mp5");
@@ -68,7 +68,7 @@ TEST_F(LevelSceneTest, AFreshPlayerHasNoGrenadesAndOneWeaponDisplayShowsTheGunIn
   play(2);
   engine.advanceGameTime(3.2);
   EXPECT_TRUE(shown("/Canvas/Controls/Grenade"));
-  EXPECT_EQ(text("/Canvas/HUD/Weapon/Grenades"), std::to_string(weapons().grenadeWeapon->maxAmmo));
+  EXPECT_EQ(text("/Canvas/Controls/Grenade/Count/Text"), std::to_string(weapons().grenadeWeapon->maxAmmo));
 }
 
 TEST_F(LevelSceneTest, EveryButtonOfTheResultPanelsIsAuthoredWaiting) {

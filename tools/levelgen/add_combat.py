@@ -40,7 +40,9 @@ def rect(anchor, pos, size):
 
 def button(name, anchor, pos, label, op, active=True):
     return {"name": name, "active": active,
-            "components": [rect(anchor, pos, [150, 70]), comp("Image", color="#00000088"),
+            "components": [rect(anchor, pos, [150, 70]),
+                           comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor="#ffcc66", rimWidth=2,
+                                cornerRadius=35),
                            comp("Button", interactable=True,
                                 onClick=[{"target": "/HorseRiding", "op": op, "component": "HorseController"}])],
             "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [150, 70]),
@@ -120,13 +122,19 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
                                                                   comp("Image", color="#ffffff22")]},
                              knob, button("Dismount", [1, 1], [-120, -300], "GET OFF", "HorseControlsDisable")]}
     canvas.setdefault("children", []).extend([
-        button("RideBtn", [1, 1], [-120, -420], "RIDE", "HorseControlsEnable", active=False),
+        # Above the right thumb's cluster, clear of its buttons, near where the horse stands in view.
+        button("RideBtn", [1, 0.5], [-300, -150], "RIDE", "HorseControlsEnable", active=False),
         controls,
         {"name": "HorseJump", "active": False,
          "components": [rect([1, 1], [-120, -180], [110, 110]), comp("Image", color="#ffffff55")]},
-        {"name": "LookHint", "components": [rect([0.5, 0.5], [0, 160], [420, 60]),
+        # Top middle, under the bar: clear of both thumbs' controls at every screen shape.
+        {"name": "LookHint", "components": [rect([0.5, 0.5], [0, -230], [360, 54]),
                                             {"type": "Image", "enabled": False,
-                                             "fields": {"color": "#00000088"}}]},
+                                             "fields": {"color": "#101820c0"}}],
+         "children": [{"name": "Caption", "active": False,
+                       "components": [rect([0.5, 0.5], [0, 0], [360, 54]),
+                                      comp("Text", text="Swipe to look around", fontSize=26,
+                                           alignment="MiddleCenter", color="#ffcc66")]}]},
     ])
     scene_objects.append({"name": "HorseRiding", "components": [comp(
         "HorseController", fpsCanvas="/Canvas/Controls", HorseCamera="/Levels/HORSE/HorseCamera",
@@ -183,7 +191,7 @@ def main():
     shown = "/Canvas/HUD/Weapon"
     objects.append({"name": "Guns", "components": [comp(
         "GunDataManager", GrenadeBtnObj="/Canvas/Controls/Grenade", GunImage=shown + "/Icon", GunIcons=icons,
-        GunBullets=shown + "/Ammo", grenadesTxt=shown + "/Grenades")]})
+        GunBullets=shown + "/Ammo", grenadesTxt="/Canvas/Controls/Grenade/Count/Text")]})
     has_indicators = any(c["type"] == "OffScreenIndicator" for o in objects for c in o.get("components", []))
     if not has_indicators:
         objects.append({"name": "Indicators", "components": [comp("OffScreenIndicator")]})

@@ -538,13 +538,19 @@ WEAPON_ICONS = ["icon_knife", "icon_pistol", "icon_revolver", "icon_shotgun", "i
 
 
 def weapon_display():
-    """The game's weapon display under the health bar: the weapon in hand, magazine/reserve, grenades left."""
-    return obj("Weapon", [rect([0, 0], [20, 102], [300, 56])], [
-        image("Back", [0, 0], [0, 0], [300, 56], "#00000066"),
-        image("Icon", [0, 0], [8, 4], [120, 48], "#ffffff", sprite=WEAPON_ICONS[4], raycastTarget=False),
-        label("Ammo", [0, 0], [136, 6], [100, 44], "", 28, "MiddleLeft"),
-        image("GrenadeIcon", [0, 0], [226, 12], [40, 32], "#ffffff", sprite="icon_grenade", raycastTarget=False),
-        label("Grenades", [0, 0], [264, 6], [36, 44], "", 24, "MiddleLeft")])
+    """The game's weapon display under the health bar: the weapon in hand and magazine/reserve."""
+    return obj("Weapon", [rect([0, 0], [20, 102], [240, 56])], [
+        obj("Back", [rect([0, 0], [0, 0], [240, 56]), comp("ControlGraphic", shape="rounded", color="#101820a0",
+                                                         rimWidth=0, cornerRadius=14)]),
+        image("Icon", [0, 0], [10, 4], [120, 48], "#ffffff", sprite=WEAPON_ICONS[4], raycastTarget=False),
+        label("Ammo", [0, 0], [138, 6], [96, 44], "", 28, "MiddleLeft")])
+
+
+def grenade_count():
+    """Grenades left, a badge on the grenade button (hidden with it when none are owned)."""
+    return obj("Count", [rect([1, 1], [-6, -6], [36, 28], [1, 1]),
+                         comp("ControlGraphic", shape="rounded", color="#d8a030f0", rimWidth=0, cornerRadius=12)],
+               [label("Text", [0.5, 0.5], [0, 0], [36, 28], "", 20)])
 
 
 def scene():
@@ -565,6 +571,8 @@ def scene():
                       PressJump="/Canvas/Prompts/PressJump", PressGrenade="/Canvas/Prompts/PressGrenade")
     canvas = hud()
     next(c for c in canvas["children"] if c["name"] == "HUD")["children"].append(weapon_display())
+    controls = next(c for c in canvas["children"] if c["name"] == "Controls")
+    next(c for c in controls["children"] if c["name"] == "Grenade").setdefault("children", []).append(grenade_count())
     objects = [
         obj("Catalogue", [comp("GameData", Missions=[{"name": "Operation Paradrop",
                                                        "description": "Drop behind the lines and clear the valley.",

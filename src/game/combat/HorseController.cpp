@@ -107,9 +107,16 @@ void HorseController::HorseControlsDisable() {
 
 Routine HorseController::lookHint() {
   Ref<UiImage> hint = mouseLookImg;
-  if (auto* img = hint.get()) img->setEnabled(true);
+  // The hint's caption comes and goes with its image.
+  auto showHint = [&hint](bool on) {
+    if (auto* img = hint.get()) {
+      img->setEnabled(on);
+      for (SceneObject* c : img->object().children()) c->setActive(on);
+    }
+  };
+  showHint(true);
   co_await seconds(3);
-  if (auto* img = hint.get()) img->setEnabled(false);
+  showHint(false);
 }
 
 }  // namespace pd
