@@ -27,8 +27,8 @@ def skip_button(target, component):
 def picture(name, sky, ground, shapes, caption, active):
     """One full-screen story picture: a sky, hills, the shapes of the scene and a caption band."""
     kids = [obj("Sky", [stretch(), comp("Image", color=sky, raycastTarget=False)]),
-            half_disc("HillLeft", [0.15, 1], [0, 80], [1100, 420], ground[0]),
-            half_disc("HillRight", [0.85, 1], [0, 90], [1300, 380], ground[1]),
+            half_disc("HillLeft", [0.15, 1], [0, -70], [1100, 360], ground[0]),
+            half_disc("HillRight", [0.85, 1], [0, -60], [1300, 320], ground[1]),
             bar("Ground", [0.5, 1], [0, -40], [3000, 80], ground[2])] + shapes + [
         bar("CaptionBand", [0.5, 1], [0, -80], [3000, 110], "#000000aa"),
         label("Caption", [0.5, 1], [0, -80], [1100, 60], caption, 34, color="#ffffff")]
@@ -98,7 +98,7 @@ def skip_only():
     objects = advertising() + [
         canvas([obj("Back", [stretch(), comp("Image", color=NIGHT, raycastTarget=False)]),
                 half_disc("Hill", [0.5, 1], [0, 60], [1600, 360], "#1a2e3b"),
-                canopy_icon("Emblem", [0.5, 0.5], [0, -120], 1.3, color=GOLD, cords="#ffcc66cc"),
+                canopy_icon("Emblem", [0.5, 0.5], [0, -150], 1.0, color=GOLD, cords="#ffcc66cc", figure="#e8e2cf"),
                 label("Title", [0.5, 0.5], [0, 20], [1000, 80], "READY TO DROP", 60, color=GOLD),
                 label("Caption", [0.5, 0.5], [0, 80], [1000, 40], "Skip straight to the jump", 28),
                 skip_button("/Screen", "loding2")]),

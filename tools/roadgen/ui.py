@@ -29,7 +29,7 @@ def bar(name, anchor, pos, size, color):
     return obj(name, [rect(anchor, pos, size, [0.5, 0.5]), comp("Image", color=color, raycastTarget=False)])
 
 
-def canopy_icon(name, anchor, pos, scale, color="#ffffff", cords="#ffffffcc", body=True):
+def canopy_icon(name, anchor, pos, scale, color="#ffffff", cords="#ffffffcc", body=True, figure="#2a2f25"):
     """A parachute drawn from shapes: a half-disc canopy with stripes, four cords and a small jumper."""
     w, h = 120 * scale, 120 * scale
     kids = [half_disc("Canopy", [0.5, 0.5], [0, 0], [w, h], color),
@@ -39,8 +39,8 @@ def canopy_icon(name, anchor, pos, scale, color="#ffffff", cords="#ffffffcc", bo
         # Cords as thin bars from the canopy's rim down to the harness.
         kids.append(bar(f"Cord{i}", [0.5, 0.5], [dx * w * 0.55, 0.36 * h], [2.5 * scale, 0.72 * h], cords))
     if body:
-        kids += [disc("Head", [0.5, 0.5], [0, 0.74 * h], [14 * scale, 14 * scale], "#2a2f25"),
-                 bar("Body", [0.5, 0.5], [0, 0.9 * h], [12 * scale, 26 * scale], "#2a2f25")]
+        kids += [disc("Head", [0.5, 0.5], [0, 0.74 * h], [14 * scale, 14 * scale], figure),
+                 bar("Body", [0.5, 0.5], [0, 0.9 * h], [12 * scale, 26 * scale], figure)]
     return obj(name, [rect(anchor, pos, [w, h * 1.1], [0.5, 0.5])], kids)
 
 
@@ -80,10 +80,9 @@ def loading_screen(name, component, title, caption, tips, banner):
     bar_path = "/Canvas/Bar/Fill"
     children = [
         obj("Back", [stretch(), comp("Image", color=NIGHT, raycastTarget=False)]),
-        obj("Dusk", [rect([0.5, 1], [0, 0], [3000, 300], [0.5, 1]), comp("Image", color="#223a4c", raycastTarget=False)]),
-        half_disc("HillFar", [0.2, 1], [0, 40], [900, 360], "#1a2e3b"),
-        half_disc("HillNear", [0.8, 1], [0, 60], [1100, 320], "#16262f"),
-        canopy_icon("Emblem", [0.5, 0.5], [0, -170], 1.3, color=GOLD, cords="#ffcc66cc"),
+        half_disc("HillFar", [0.2, 1], [0, 40], [1100, 420], "#1a2e3b"),
+        half_disc("HillNear", [0.8, 1], [0, 60], [1300, 360], "#16262f"),
+        canopy_icon("Emblem", [0.5, 0.5], [0, -215], 1.0, color=GOLD, cords="#ffcc66cc", figure="#e8e2cf"),
         label("Title", [0.5, 0.5], [0, -40], [1000, 100], title, 88, color=GOLD),
         label("Caption", [0.5, 0.5], [0, 30], [1000, 40], caption, 28),
         obj("Bar", [rect([0.5, 0.5], [0, 130], [760, 26], [0.5, 0.5]), comp("Image", color="#00000099",

@@ -64,6 +64,7 @@ void SceneManager::cancelBackgroundLoads() {
   for (auto& a : async_)
     if (a.job->done.valid()) a.job->done.wait();
   async_.clear();
+  disposing_.clear();  // each waits for its thread
 }
 
 std::vector<SceneError> SceneManager::loadList(const std::filesystem::path& listFile) {
@@ -242,6 +243,9 @@ bool SceneManager::advance(Async& a, bool& switched) {
   const bool due = backgroundTiming() == BackgroundTiming::FollowThread || a.frames >= 4;
   if (!due || !a.op->allowSceneActivation) return false;
   activate(*job.desc, a.entry.index, a.entry.name, &job);
+  // The description and the preparations are freed off the frame thread too.
+  disposing_.push_back(std::async(std::launch::async, [job = a.job] { job->desc.reset(); job->prepared.clear(); }));
+  a.job.reset();
   a.op->progress = 1;
   a.op->isDone = true;
   switched = true;
@@ -249,6 +253,9 @@ bool SceneManager::advance(Async& a, bool& switched) {
 }
 
 void SceneManager::beginFrame() {
+  std::erase_if(disposing_, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
   if (pending_) {
     int index = *pending_;
     pending_.reset();

@@ -2,6 +2,7 @@
 #include "engine/core/SceneFile.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,8 @@ class SceneManager {
   std::string activeName_;
   uint32_t serial_ = 0;
   std::optional<BackgroundTiming> timing_;
+  /// Finished loads whose description is freed on a thread of its own (a big scene's takes milliseconds).
+  std::vector<std::future<void>> disposing_;
 };
 
 }  // namespace pd
