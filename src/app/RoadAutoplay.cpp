@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
 #include "kits/controls/ControlButton.h"
 
@@ -22,10 +23,11 @@ SceneObject* shownAt(Engine& engine, const std::string& path) {
   return o && o->activeInHierarchy() ? o : nullptr;
 }
 
-// Taps a button the way a finger does, if it can be tapped now.
+// Taps a button the way a finger does, if a player could tap it now: shown, not faded out, taking input.
 bool tap(Engine& engine, const std::string& path) {
   SceneObject* o = shownAt(engine, path);
   if (!o) return false;
+  if (const GroupState g = GroupState::of(*o); !g.interactable || g.alpha < 0.5f) return false;
   if (auto* b = o->getComponent<Button>(); b && b->interactable) {
     b->Press();
     b->Release();
@@ -55,17 +57,20 @@ std::vector<std::pair<std::string, std::string>> menuSteps(int level) {
   return {{levels, "tapped level " + std::to_string(level)},
           {"/Canvas/Menues/Mission1LevelSelection/LevelsBtn", "opened the level selection"},
           {"/Canvas/Menues/Missions/Mission1/GoBtn", "chose the first mission"},
-          {"/Canvas/Menues/MainMenu/PlayBtn", "tapped PLAY"},
-          {"/Canvas/PlayBtn", "tapped PLAY"}};
+          {"/Canvas/Menues/MainMenu/PlayBtn", "tapped PLAY"}};
 }
+
+// Seconds the autoplay waits on the menu after the level before saying which page it shows.
+constexpr double kMenuSettle = 8.0;
 
 // Which of the menu's pages shows, for the last line.
 std::string menuPage(Engine& engine) {
   SceneObject* pages = engine.world().findPath("/Canvas/Menues");
   if (!pages) return "main page";
-  for (SceneObject* p : pages->children())
-    if (p->activeInHierarchy()) return "\"" + p->name() + "\" panel";
-  return "no panel";
+  std::string shown = "no panel";
+  for (SceneObject* p : pages->children())  // the last one shown and not faded out is on top
+    if (p->activeInHierarchy() && GroupState::of(*p).alpha >= 0.5f) shown = "\"" + p->name() + "\" panel";
+  return shown;
 }
 
 }  // namespace
@@ -86,7 +91,7 @@ int RoadAutoplay::run(Engine& engine, int level, uint64_t frames, std::ostream& 
 
   int lastScene = -2;
   std::string lastPercent;
-  double sceneSince = 0, lastTap = -10;
+  double sceneSince = 0, lastTap = -10, back = -1;
   bool played = false, won = false, jumped = false, opened = false, boosted = false;
   for (uint64_t f = 0; f < frames && !engine.quitRequested(); ++f) {
     step();
@@ -97,11 +102,14 @@ int RoadAutoplay::run(Engine& engine, int level, uint64_t frames, std::ostream& 
       sceneSince = now;
       lastPercent.clear();
       out << stamp() << "scene " << lastScene << " " << AnswerFormat::text(name) << "\n";
-      if (name == "Menu" && played) {
-        out << stamp() << "back at the menu, " << menuPage(engine) << " showing\n";
-        out.flush();
-        return won ? Autoplay::kWon : Autoplay::kNotWon;
-      }
+      if (name == "Menu" && played) back = now;
+    }
+    if (back >= 0) {
+      // Back from a level the menu covers itself a few seconds, then lands on a page of its own choosing.
+      if (now - back < kMenuSettle) continue;
+      out << stamp() << "back at the menu, " << menuPage(engine) << " showing\n";
+      out.flush();
+      return won ? Autoplay::kWon : Autoplay::kNotWon;
     }
     if (name == "Loading" || name == "Loading 1") {
       const std::string percent = textAt(engine, "/Canvas/Percent");

@@ -13,8 +13,10 @@ for run in 1 2; do
 done
 grep -q "^autoplay: .* kill: level 0, kills 1," "$scratch/out1" || fail "no first kill reported"
 grep -Eq "^autoplay: level complete, reward [0-9]+, TotalCash [0-9]+$" "$scratch/out1" || fail "no result line"
-for step in 'scene 0 "Loading"' 'loading 51%' 'scene 1 "Menu"' 'scene 2 "CutScene"' 'jump' 'parachute open' \
-            'holding boost' 'scene 4 "Loading 1"' 'scene 3 "GamePlay"' 'level won' 'continue' 'back at the menu'; do
+for step in 'scene 0 "Loading"' 'loading 51%' 'scene 1 "Menu"' 'tapped PLAY' 'tapped level 0' 'scene 2 "CutScene"' \
+            'jump' 'parachute open' \
+            'holding boost' 'scene 4 "Loading 1"' 'scene 3 "GamePlay"' 'level won' 'continue' \
+            'back at the menu, "Missions" panel showing'; do
   grep -q "^road: [0-9.]* s $step" "$scratch/out1" || fail "the road never reported '$step'"
 done
 cmp -s "$scratch/out1" "$scratch/out2" || fail "two runs with one seed differ: $(diff "$scratch/out1" "$scratch/out2" | head -n 6)"
