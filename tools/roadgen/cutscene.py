@@ -331,7 +331,7 @@ def interface():
                      icon=[canopy_glyph], color="#2e7d4fee", active=False),
         round_button("Boost", [1, 1], [-150, -170], 150, "BOOST", [call("boostPressed")], icon=arrow_down(),
                      color="#c98a2bee", active=False, component="ControlButton", release=[call("boostReleased")]),
-        round_button("Skip", [1, 0], [-90, 90], 110, "SKIP", [call("SkipButton")], icon=chevrons(), active=False),
+        round_button("Skip", [1, 0], [-90, 150], 110, "SKIP", [call("SkipButton")], icon=chevrons(), active=False),
         panel,
     ])
 
