@@ -2,7 +2,10 @@
 // that sells only what it stocks at prices a full play-through can pay, and the video buttons wired up.
 #include "MenuFixture.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frontend/UIManager.h"
 #include "game/mission/GameData.h"
 #include "game/store/StoreUIManager.h"
@@ -15,11 +18,15 @@
 namespace pd::test {
 namespace {
 
-TEST_F(MenuTest, TheShippedMenuHoldsEveryPanelLevelAndCardTheControllersNeed) {
+void loadShippedMenu(Engine& engine) {
   std::ifstream file(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/menu.json");
   std::stringstream bytes;
   bytes << file.rdbuf();
   for (auto& e : engine.scenes().loadText(bytes.str(), "Menu", 1)) ADD_FAILURE() << e.describe();
+}
+
+TEST_F(MenuTest, TheShippedMenuHoldsEveryPanelLevelAndCardTheControllersNeed) {
+  loadShippedMenu(engine);
   frames(2);
 
   std::set<std::string> panels;
@@ -57,6 +64,36 @@ TEST_F(MenuTest, TheShippedMenuHoldsEveryPanelLevelAndCardTheControllersNeed) {
   EXPECT_TRUE(videos().mStoreUIManager && videos().mUimanager);
   EXPECT_EQ(videos().rewardBtn.size(), 5u);
   EXPECT_EQ(&videos().object(), engine.world().findByName("AdsController"));
+}
+
+// Every button a panel shows must be reachable by a finger: nothing drawn over it may take the touch first.
+TEST_F(MenuTest, EveryButtonOfEveryShippedPanelTakesATapAtItsCentre) {
+  Input::setScreenSize({1280, 720});
+  UiSystem& ui = engine.addSystem(std::make_unique<UiSystem>());
+  prefs().SetInt("productPurchased", 1);  // no interstitial over the level choice
+  loadShippedMenu(engine);
+  frames(2);
+  auto check = [&](const std::string& shown) {
+    frames(70);  // faded in
+    ui.layout();
+    int reachable = 0;
+    for (const UiSystem::Node& n : ui.nodes()) {
+      auto* b = n.object->getComponent<Button>();
+      if (!b || !n.interactable || n.alpha < 0.5f) continue;
+      const glm::vec2 centre{n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+      EXPECT_EQ(ui.handlerAt(centre), b) << shown << ": " << n.object->name() << " under "
+                                         << (ui.hitTest(centre) ? ui.hitTest(centre)->name() : "nothing");
+      ++reachable;
+    }
+    EXPECT_GT(reachable, 1) << shown;
+  };
+  for (auto& p : menu().Menues) {
+    menu().OpenMenu(p->object().name());
+    check(p->object().name());
+  }
+  menu().OpenMenu("Store");
+  store().OpenSubmenu("ItemStore");
+  check("ItemStore");
 }
 
 }  // namespace

@@ -278,7 +278,11 @@ def main():
         shape = box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, r)
         write_png(OUT / f"{name}.png", w, render(shape, w, h, 1))
     write_png(OUT / "level.png", 128, level_disc(128))
-    print(f"wrote {len(ICONS) + len(PANELS) + 1} pictures to {OUT.relative_to(ROOT)}")
+    # The focus ring of the wide buttons: the pill's outline, drawn a little larger than the pill.
+    w, h, r = 408, 136, 68
+    outline = minus(box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, r), box(w / 2, h / 2, w / 2 - 11, h / 2 - 11, r - 10))
+    write_png(OUT / "pill_ring.png", w, render(outline, w, h, 1))
+    print(f"wrote {len(ICONS) + len(PANELS) + 2} pictures to {OUT.relative_to(ROOT)}")
 
 
 if __name__ == "__main__":

@@ -450,9 +450,11 @@ def store_menu():
         label("Text", [0.5, 0.5], [40, -20], [420, 40], "NOT ENOUGH CASH!", 30, color=RED),
         label("Hint", [0.5, 0.5], [40, 22], [420, 40], "Win levels or watch a video to earn more.", 19, color=WHITE)],
         active=False)
-    store = panel("Store", header("STORE") + [back_button()] + tabs + [
+    # The sub-panels go first: once shown they catch the touches on their whole rectangle, so the header, the
+    # back button and the tabs are drawn after them, on top.
+    store = panel("Store", [
         sub("GunStore", -110, [gun_cards[n] for n in CARD_ORDER]),
-        sub("ItemStore", 110, extra_cards + [cash_video]),
+        sub("ItemStore", 110, extra_cards + [cash_video])] + header("STORE") + [back_button()] + tabs + [
         pill_button("LetsGoBtn", [0.5, 1], [0, -56], 260, "LET'S GO!", GREEN, [menu_op("OpenMenu", "LevelSelection")],
                     icon_name="play", active=False),
         notice])
@@ -495,7 +497,8 @@ def canvas(levels):
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
         obj("Vignette", [stretch(), comp("Image", color="#0d182640", raycastTarget=False)]),
         menues, cash_bar(), promotions.splash("/Canvas"), loading_cover(),
-        obj("Focus", [stretch(), comp("FocusNavigator", onBack=[menu_op("Back")])])])
+        obj("Focus", [stretch(), comp("FocusNavigator", onBack=[menu_op("Back")], color=WHITE,
+                                      wideSprite="ui/pill_ring")])])
 
 
 def menu_controller(catalogue):

@@ -19,6 +19,9 @@ pref set int Shotgun 1
 load Menu
 frames 90
 screenshot $out/menu-main-$size.png
+call @FocusNavigator Move Down
+frames 5
+screenshot $out/menu-focus-$size.png
 call /Menu OpenMenu LevelSelection
 frames 60
 call /Menu SelectLevel 6

@@ -19,6 +19,8 @@ namespace pd {
 PD_REGISTER(FocusNavigator) {
   r.field("onBack", &FocusNavigator::onBack)
       .field("color", &FocusNavigator::color)
+      .field("roundSprite", &FocusNavigator::roundSprite)
+      .field("wideSprite", &FocusNavigator::wideSprite)
       .field("repeatDelay", &FocusNavigator::repeatDelay)
       .field("repeatInterval", &FocusNavigator::repeatInterval)
       .op("Move", &FocusNavigator::Move)
@@ -95,7 +97,10 @@ void FocusNavigator::step(glm::vec2 dir) {
   Component* current = focusedControl();
   if (!current || !showing_) {
     showing_ = true;
-    if (!current) focus_ = Ref<Component>(defaultControl(list));
+    if (!current) {
+      focus_ = Ref<Component>(defaultControl(list));
+      picked_ = true;
+    }
     return;
   }
   if (auto* slider = dynamic_cast<Slider*>(current); slider && dir.y == 0) {
@@ -137,6 +142,7 @@ void FocusNavigator::step(glm::vec2 dir) {
   if (best) {
     pressUp();
     focus_ = Ref<Component>(best);
+    picked_ = false;
   }
 }
 
@@ -207,10 +213,11 @@ void FocusNavigator::onFrame() {
     pressUp();
     showing_ = false;
   }
-  // The focused control went away (a panel changed): a key player gets the new screen's leading control.
-  if (showing_ && !focusedControl()) {
-    held_ = false;
+  // The focused control went away (a panel changed): a key player gets the new screen's leading control, looked
+  // for again each frame until the player moves, since a panel's controls join only once it has faded in.
+  if (showing_ && !held_ && (picked_ || !focusedControl())) {
     focus_ = Ref<Component>(defaultControl(candidates()));
+    picked_ = true;
   }
   readDirections();
   if (NavigationKeys::pressed(NavKey::Submit)) pressDown();
@@ -228,8 +235,9 @@ void FocusNavigator::draw(Draw2D& list, const Rect2D&, float scale, float alpha,
   c.a *= alpha * pulse;
   const float pad = 6.0f * scale, w = 5.0f * scale;
   const Rect2D r{n->rect.x - pad, n->rect.y - pad, n->rect.w + 2 * pad, n->rect.h + 2 * pad};
-  if (std::abs(n->rect.w - n->rect.h) < 0.1f * n->rect.w) {
-    list.image(r, TextureLibrary::instance().get("ring"), c);
+  const bool round = std::abs(n->rect.w - n->rect.h) < 0.1f * n->rect.w;
+  if (const std::string& sprite = round ? roundSprite : wideSprite; !sprite.empty()) {
+    list.image(r, TextureLibrary::instance().get(sprite), c);
     return;
   }
   list.fillRect({r.x, r.y, r.w, w}, c);

@@ -22,6 +22,10 @@ class FocusNavigator : public Graphic {
   FocusNavigator() { raycastTarget = false; color = {1.0f, 0.82f, 0.29f, 1.0f}; }
   /// The "back" control: Escape, Backspace or the gamepad's B.
   Event onBack;
+  /// Pictures of the ring: round controls (about as wide as tall) and wide ones; a wide control without a
+  /// picture gets a rectangular outline.
+  std::string roundSprite = "ring";
+  std::string wideSprite;
   /// Seconds a held direction waits before repeating, then between repeats.
   float repeatDelay = 0.45f;
   float repeatInterval = 0.15f;
@@ -53,6 +57,7 @@ class FocusNavigator : public Graphic {
   Ref<Component> focus_;
   bool showing_ = false;
   bool held_ = false;       // the submit key holds the focused button down
+  bool picked_ = false;     // the focus is the screen's default, not where the player moved it
   glm::vec2 stickDir_{0.0f};
   float stickNext_ = 0.0f;  // real time of the stick's next repeat
 };
