@@ -273,7 +273,10 @@ def canvas():
                                weaponOrArmour=C + "/WeaponOrArmour", levelSelection=C + "/LevelSelection",
                                gunsPanel=C + "/GunsPanel", WeaponSelection=C + "/WeaponSelection",
                                startPanel=C + "/StartPanel", CharacterSelection=C + "/CharacterSelection")],
-               pages + [coin_badge(), back_key])
+               pages + [coin_badge(), back_key,
+                        # Keyboard and gamepad players: arrows move a ring between the controls, Escape goes back.
+                        obj("Focus", [stretch(), comp("FocusNavigator", onBack=[bind(C + "/BackKey", "Back",
+                                                                                      component="PageBack")])])])
 
 
 def scene():

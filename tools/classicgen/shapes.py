@@ -90,7 +90,16 @@ def stroke(name, a, b, width, color):
 
 
 # ------------------------------------------------------------------ icons (drawn in a square of side s)
+# Icons the main menu draws as pictures (tools/menugen/icons.py): the same ones here, so both front ends match.
+MENU_PICTURES = {"play": "ui/play", "back": "ui/back", "next": "ui/next", "left": "ui/prev", "right": "ui/next",
+                 "coin": "ui/coin", "lock": "ui/lock", "check": "ui/check"}
+
+
 def icon(kind, s, color=WHITE):
+    if kind in MENU_PICTURES:
+        tint = GOLD if kind == "coin" and color == WHITE else color
+        return obj("Icon", [at([0, 0], [s * 0.84, s * 0.84]),
+                            comp("Image", sprite=MENU_PICTURES[kind], color=tint, raycastTarget=False)])
     f = ICONS[kind]
     return obj("Icon", [at([0, 0], [s, s])], f(s, color))
 
