@@ -43,9 +43,15 @@ float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
   }
 }
 
+ClipResult tooLong(const std::string& name, std::size_t samples, std::size_t maxSamples) {
+  return fail(name, "clip of " + std::to_string(samples) + " samples is over the limit of " +
+                        std::to_string(maxSamples));
+}
+
 }  // namespace
 
-ClipResult ClipDecoder::decodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+ClipResult ClipDecoder::decodeWav(std::span<const std::uint8_t> bytes, const std::string& name,
+                                  std::size_t maxSamples) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return fail(name, "not a RIFF/WAVE file");
 
@@ -90,6 +96,8 @@ ClipResult ClipDecoder::decodeWav(std::span<const std::uint8_t> bytes, const std
 
   const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
   const std::size_t frames = data.size() / frameBytes;
+  if (frames * static_cast<std::size_t>(channels) > maxSamples)
+    return tooLong(name, frames * static_cast<std::size_t>(channels), maxSamples);
   AudioClip clip;
   clip.name = name;
   clip.sampleRate = rate;
@@ -101,34 +109,55 @@ ClipResult ClipDecoder::decodeWav(std::span<const std::uint8_t> bytes, const std
   return {std::move(clip), {}};
 }
 
-ClipResult ClipDecoder::decodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
+ClipResult ClipDecoder::decodeOgg(std::span<const std::uint8_t> bytes, const std::string& name,
+                                  std::size_t maxSamples) {
   if (bytes.size() > static_cast<std::size_t>(0x7fffffff)) return fail(name, "file too large");
-  int channels = 0, rate = 0;
-  short* decoded = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-  if (frames < 0 || decoded == nullptr) return fail(name, "not a readable Ogg Vorbis stream");
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!v) return fail(name, "not a readable Ogg Vorbis stream");
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  const int channels = info.channels;
+  const int rate = static_cast<int>(std::min<unsigned>(info.sample_rate, 0x7fffffff));
   ClipResult result;
   if (channels != 1 && channels != 2) {
     result = fail(name, "only mono or stereo, not " + std::to_string(channels) + " channels");
   } else if (rate < kMinRate || rate > kMaxRate) {
     result = fail(name, "sample rate out of range: " + std::to_string(rate));
   } else {
+    // Decoded a block at a time, so a stream that claims or holds too much is stopped at the limit.
     AudioClip clip;
     clip.name = name;
     clip.sampleRate = rate;
     clip.channels = channels;
-    clip.samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = decoded[i] / 32768.0f;
-    result = {std::move(clip), {}};
+    short block[4096];
+    for (;;) {
+      const int got = stb_vorbis_get_samples_short_interleaved(v, channels, block, 4096);
+      if (got <= 0) break;
+      const std::size_t n = static_cast<std::size_t>(got) * static_cast<std::size_t>(channels);
+      if (clip.samples.size() + n > maxSamples) {
+        result = tooLong(name, clip.samples.size() + n, maxSamples);
+        break;
+      }
+      for (std::size_t i = 0; i < n; ++i) clip.samples.push_back(block[i] / 32768.0f);
+    }
+    if (result.error.empty()) result = {std::move(clip), {}};
   }
-  std::free(decoded);
+  stb_vorbis_close(v);
   return result;
 }
 
-ClipResult ClipDecoder::decode(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeOgg(bytes, name);
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWav(bytes, name);
+ClipResult ClipDecoder::decode(std::span<const std::uint8_t> bytes, const std::string& name,
+                               std::size_t maxSamples) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeOgg(bytes, name, maxSamples);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWav(bytes, name, maxSamples);
   return fail(name, "neither WAV nor Ogg Vorbis");
+}
+
+std::size_t ClipDecoder::resampledSamples(const AudioClip& clip, int targetRate) {
+  if (clip.sampleRate == targetRate || clip.frames() == 0 || targetRate <= 0) return clip.samples.size();
+  const double ratio = static_cast<double>(clip.sampleRate) / targetRate;
+  return static_cast<std::size_t>(std::ceil(static_cast<double>(clip.frames()) / ratio)) *
+         static_cast<std::size_t>(clip.channels);
 }
 
 AudioClip ClipDecoder::resample(const AudioClip& clip, int targetRate) {

@@ -65,29 +65,54 @@ const AudioClip* ClipLibrary::load(const std::string& name) {
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     // Files do not change while the game runs; the key holds the rate they were converted to.
     static std::map<std::string, std::shared_ptr<const AudioClip>> decoded;
+    static std::size_t decodedBytes = 0;
     const std::string key =
         std::filesystem::absolute(path, ec).lexically_normal().string() + "@" + std::to_string(sampleRate_);
-    auto& shared = decoded[key];
-    if (!shared) {
-      std::vector<std::uint8_t> bytes;
-      if (!readFile(path, bytes)) {
-        log::warn("audio: cannot read {}", path.string());
-        decoded.erase(key);
-        return nullptr;
-      }
-      ClipResult result = ClipDecoder::decode(bytes, name);
-      if (!result) {
-        log::warn("audio: {}", result.error);
-        decoded.erase(key);
-        return nullptr;
-      }
-      shared = std::make_shared<const AudioClip>(ClipDecoder::resample(*result.clip, sampleRate_));
+    if (auto it = decoded.find(key); it != decoded.end()) {
+      clips_[name] = it->second;
+      return it->second.get();
     }
-    clips_[name] = shared;
-    return shared.get();
+    std::string why;
+    std::shared_ptr<const AudioClip> clip = decodeFile(path, name, kMaxTotalBytes - decodedBytes, why);
+    if (!clip) {
+      log::warn("audio: {}", why);
+      return nullptr;
+    }
+    decodedBytes += clip->samples.size() * sizeof(float);
+    decoded[key] = clip;
+    clips_[name] = clip;
+    return clip.get();
   }
   log::warn("audio: no clip '{}' in {}", name, folder_.string());
   return nullptr;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::decodeFile(const std::filesystem::path& path, const std::string& name,
+                                                         std::size_t bytesLeft, std::string& why) const {
+  const std::size_t maxSamples = std::min(kMaxClipBytes, bytesLeft) / sizeof(float);
+  // A loader never ends the game: running out of memory refuses the clip like any other bad file.
+  try {
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+      why = "cannot read " + path.string();
+      return nullptr;
+    }
+    ClipResult result = ClipDecoder::decode(bytes, name, maxSamples);
+    if (!result) {
+      why = result.error;
+      return nullptr;
+    }
+    const std::size_t converted = ClipDecoder::resampledSamples(*result.clip, sampleRate_);
+    if (converted > maxSamples) {
+      why = name + ": clip of " + std::to_string(converted) + " samples at " + std::to_string(sampleRate_) +
+            " Hz is over the " + (maxSamples * sizeof(float) < kMaxClipBytes ? "memory left for clips" : "clip limit");
+      return nullptr;
+    }
+    return std::make_shared<const AudioClip>(ClipDecoder::resample(*result.clip, sampleRate_));
+  } catch (const std::bad_alloc&) {
+    why = name + ": out of memory while decoding";
+    return nullptr;
+  }
 }
 
 std::size_t ClipLibrary::preloadAll() {

@@ -16,6 +16,11 @@ namespace pd {
 /// Decoded files are shared by every library of the process, so a new engine does not decode them again.
 class ClipLibrary {
  public:
+  /// Bytes one clip may take once converted to the mixer's rate.
+  static constexpr std::size_t kMaxClipBytes = std::size_t{64} << 20;
+  /// Bytes all decoded clips of the process may take together; a clip that would pass it is refused.
+  static constexpr std::size_t kMaxTotalBytes = std::size_t{256} << 20;
+
   /// Library reading from `folder` (content/sounds) and converting to `sampleRate`.
   ClipLibrary(std::filesystem::path folder, int sampleRate);
 
@@ -33,6 +38,9 @@ class ClipLibrary {
 
  private:
   const AudioClip* load(const std::string& name);
+  // Reads, decodes and converts one file within `bytesLeft`; null with the reason otherwise.
+  std::shared_ptr<const AudioClip> decodeFile(const std::filesystem::path& path, const std::string& name,
+                                              std::size_t bytesLeft, std::string& why) const;
 
   std::filesystem::path folder_;
   int sampleRate_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/automation/AnswerFormat.h"
+
 #include <string>
 
 namespace pd {
@@ -15,9 +17,10 @@ struct Answer {
   /// A failure with its reason.
   static Answer fail(std::string reason) { return {false, std::move(reason)}; }
 
-  /// The answer as the one line the driver prints.
+  /// The answer as the one line the driver prints. A reason quotes outside input, so it is clipped and its
+  /// control bytes escaped: an answer is always one readable line.
   std::string line() const {
-    if (!ok) return "error: " + text;
+    if (!ok) return "error: " + AnswerFormat::excerpt(text, AnswerFormat::kLineLimit);
     return text.empty() ? "ok" : "ok " + text;
   }
 };

@@ -1,5 +1,6 @@
 #include "engine/automation/AnswerFormat.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Value.h"
 
 #include <cmath>
@@ -52,7 +53,34 @@ void print(const J& j, std::string& out) {
   }
 }
 
+// The first `limit` bytes of `text`, backed up so no UTF-8 sequence is cut in half.
+std::string_view clip(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace
+
+std::string AnswerFormat::excerpt(std::string_view input, size_t limit) {
+  const std::string_view kept = clip(input, limit);
+  std::string out;
+  out.reserve(kept.size());
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char ch : kept) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += ch;
+    }
+  }
+  if (kept.size() < input.size()) out += "…";
+  return out;
+}
 
 std::string AnswerFormat::json(const nlohmann::json& value) {
   std::string out;
@@ -78,11 +106,12 @@ std::string AnswerFormat::vector(const glm::vec3& v) {
 
 bool AnswerFormat::same(const std::string& expected, const std::string& actual) {
   if (expected == actual) return true;
-  auto a = nlohmann::json::parse(expected, nullptr, false);
-  auto b = nlohmann::json::parse(actual, nullptr, false);
-  if (a.is_discarded() || b.is_discarded()) return false;
+  // The expected side is outside input: parsed with the depth limit, so no nesting can exhaust the stack.
+  const JsonResult a = parseJsonLimited(expected);
+  const JsonResult b = parseJsonLimited(actual);
+  if (!a.ok() || !b.ok()) return false;
   // Both sides go through the same printing, so "[1, 2]" and "[1,2]" agree and 0.5 matches 0.50.
-  return json(a) == json(b);
+  return json(a.value) == json(b.value);
 }
 
 }  // namespace pd

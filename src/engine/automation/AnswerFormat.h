@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace pd {
 
@@ -19,6 +20,12 @@ class AnswerFormat {
   static std::string seconds(double value);
   /// A text as a JSON string.
   static std::string text(const std::string& value);
+  /// Outside input quoted in an answer: at most kExcerptLimit bytes of it (cut at a character boundary and
+  /// marked "…" when longer), control bytes escaped as \xNN.
+  static std::string excerpt(std::string_view input, size_t limit = kExcerptLimit);
+  static constexpr size_t kExcerptLimit = 200;
+  /// The most an error answer prints, excerpts included.
+  static constexpr size_t kLineLimit = 1000;
   /// A vector as a JSON array of shortest numbers.
   static std::string vector(const glm::vec3& v);
   /// Whether two printed values mean the same: the same text, or the same JSON once parsed.

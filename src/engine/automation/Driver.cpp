@@ -6,6 +6,7 @@
 #include "engine/automation/UiWidgetCommands.h"
 #include "engine/automation/WidgetCommands.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
@@ -191,7 +192,7 @@ std::optional<Answer> Driver::execute(std::string_view line) {
 Answer Driver::run(const CommandLine& c) {
   if (c.empty()) return Answer::fail("empty command");
   auto it = commands_.find(c[0].text);
-  if (it == commands_.end()) return Answer::fail("unknown command \"" + c[0].text + "\" (try help)");
+  if (it == commands_.end()) return Answer::fail("unknown command \"" + AnswerFormat::excerpt(c[0].text) + "\" (try help)");
   const Command& cmd = it->second;
   if (c.size() < cmd.minWords || c.size() > cmd.maxWords) return Answer::fail("usage: " + cmd.usage);
   try {
@@ -222,7 +223,8 @@ Answer Driver::expect(const CommandLine& c) {
   const std::string wanted = c.rest(eq + 1);
   const Answer got = run(c.slice(1, eq));
   if (got.ok && AnswerFormat::same(wanted, got.text)) return Answer::done();
-  return Answer::fail("expected " + (wanted.empty() ? std::string("ok") : wanted) + ", got " + got.line());
+  return Answer::fail("expected " + (wanted.empty() ? std::string("ok") : AnswerFormat::excerpt(wanted)) + ", got " +
+                      got.line());
 }
 
 Answer Driver::load(const CommandLine& c) {
@@ -280,12 +282,15 @@ Answer Driver::setField(const CommandLine& c) {
   const TypeInfo* type = Registry::find(c[2].text);
   if (!type) return Answer::fail("unknown component type \"" + c[2].text + "\"");
   const std::string raw = c.rest(4);
-  auto value = nlohmann::json::parse(raw, nullptr, false);
-  if (value.is_discarded()) value = raw;  // a bare word is text
+  // Outside input: parsed with the depth limit, and quoted back clipped.
+  JsonResult parsed = parseJsonLimited(raw);
+  if (!parsed.ok() && !raw.empty() && (raw.front() == '[' || raw.front() == '{'))
+    return Answer::fail("bad value " + AnswerFormat::excerpt(raw) + ": " + parsed.error);
+  const nlohmann::json value = parsed.ok() ? std::move(parsed.value) : nlohmann::json(raw);  // a bare word is text
   if (c[1].text == "-" && !c[1].quoted) {
     const StaticFieldDesc* f = type->staticField(c[3].text);
     if (!f) return Answer::fail(type->name + " has no class-wide field \"" + c[3].text + "\"");
-    if (!f->read(value)) return Answer::fail("cannot set " + type->name + "." + c[3].text + " to " + raw);
+    if (!f->read(value)) return Answer::fail("cannot set " + type->name + "." + c[3].text + " to " + AnswerFormat::excerpt(raw));
     return Answer::done();
   }
   Answer err;
@@ -302,9 +307,9 @@ Answer Driver::setField(const CommandLine& c) {
     bool resolve(const std::string&, const TypeInfo*, Ref<Object>&) override { return true; }
   } check;
   if (!f->read(value, nullptr, check) || !check.errors.empty())
-    return Answer::fail(check.errors.empty() ? "bad value " + raw : check.errors.front().reason);
+    return Answer::fail(check.errors.empty() ? "bad value " + AnswerFormat::excerpt(raw) : check.errors.front().reason);
   if (!f->read(value, comp, ctx))
-    return Answer::fail(ctx.errors.empty() ? "bad value " + raw : ctx.errors.front().reason);
+    return Answer::fail(ctx.errors.empty() ? "bad value " + AnswerFormat::excerpt(raw) : ctx.errors.front().reason);
   return Answer::done();
 }
 
@@ -314,6 +319,10 @@ Answer Driver::call(const CommandLine& c) {
   if (!o) return err;
   const std::string& opName = c[2].text;
   const Arg arg = c.size() > 3 ? parseArgWord(c[3].raw) : Arg{};
+  // Every other command refuses non-finite numbers; an operation given NaN would poison the game's state
+  // (a health of NaN never reaches zero).
+  if (const float* f = std::get_if<float>(&arg); f && !std::isfinite(*f))
+    return Answer::fail("call takes finite numbers, got " + AnswerFormat::excerpt(c[3].raw));
   // A message by name: every component of the object that has the operation receives it.
   std::vector<Ref<Component>> receivers;
   for (auto& comp : o->components())
@@ -322,7 +331,8 @@ Answer Driver::call(const CommandLine& c) {
   for (auto& r : receivers) {
     const OpDesc* op = r->type().op(opName);
     if (!coerceArg(arg, op->arg))
-      return Answer::fail(r->type().name + "." + opName + " takes " + kindName(op->arg) + ", got " + c[3].raw);
+      return Answer::fail(r->type().name + "." + opName + " takes " + kindName(op->arg) + ", got " +
+                          AnswerFormat::excerpt(c[3].raw));
   }
   Arg result;
   for (auto& r : receivers) {
@@ -442,7 +452,7 @@ Answer Driver::widget(const CommandLine& c) {
   if (!o) return err;
   const std::string& name = c[0].text;
   std::optional<double> value;
-  if (name == "slide" && !(value = parseNumber(c[2].text))) return Answer::fail("slide takes a number, got " + c[2].raw);
+  if (name == "slide" && !(value = parseNumber(c[2].text))) return Answer::fail("slide takes a number, got " + AnswerFormat::excerpt(c[2].raw));
   if (!widgets_) return Answer::fail("no widget at " + o->path());
   if (name == "tap") return widgets_->tap(*o);
   if (name == "press") return widgets_->press(*o);

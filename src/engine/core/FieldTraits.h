@@ -249,6 +249,7 @@ class RecordFields {
                        },
                        [member](const T& o) { return FieldTraits<F>::write(o.*member); },
                        [member](T& o, const RemapFn& fn) {
+                         (void)member;  // unused for fields that hold no references
                          if constexpr (requires(F& f) { FieldTraits<F>::remap(f, fn); }) FieldTraits<F>::remap(o.*member, fn);
                        }});
     return *this;
@@ -271,7 +272,9 @@ struct FieldTraits<T> {
     if (!detail::expect(j.is_object(), ctx, "an object", j)) return false;
     const auto& fields = RecordFields<T>::get().entries;
     bool ok = true;
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();
+      const json& value = item.value();
       PointerScope s(ctx, key);
       auto it = std::find_if(fields.begin(), fields.end(), [&](auto& e) { return e.name == key; });
       if (it == fields.end()) {

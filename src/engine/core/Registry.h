@@ -77,6 +77,7 @@ class Registrar {
           static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
         },
         [member](Component& c, const RemapFn& fn) {
+          (void)member;  // unused for fields that hold no references
           if constexpr (requires(F& f) { FieldTraits<F>::remap(f, fn); }) FieldTraits<F>::remap(static_cast<T&>(c).*member, fn);
         }});
     return *this;

@@ -203,7 +203,9 @@ class Parser {
 
   void overrides(const json& j, const std::string& ptr, ObjectDesc& d) {
     if (!j.is_object()) return error(ptr, "expected an object of component fields by type");
-    for (auto& [type, fields] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& type = item.key();
+      const json& fields = item.value();
       std::string p = ptr + "/" + esc(type);
       auto it = std::find_if(d.components.begin(), d.components.end(),
                              [&](auto& c) { return c.type && c.type->name == type; });

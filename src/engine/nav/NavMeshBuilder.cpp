@@ -383,7 +383,7 @@ NavBuildResult NavMeshBuilder::buildCached(const NavGeometry& geometry,
   const std::uint64_t key = geometry.hash(settings);
   const std::filesystem::path file = cacheDir / cacheFileName(key);
   NavBuildResult result;
-  if (auto cached = NavMeshData::load(file, key)) {
+  if (auto cached = NavMeshData::loadOrWarn(file, key)) {
     result.mesh = std::move(cached);
     result.fromCache = true;
     result.milliseconds =

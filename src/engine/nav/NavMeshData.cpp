@@ -1,8 +1,12 @@
 #include "engine/nav/NavMeshData.h"
 
+#include "engine/core/Log.h"
+#include "engine/nav/NavTileCheck.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -14,41 +18,6 @@ namespace {
 constexpr char kMagic[8] = {'P', 'D', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFileVersion = 1;
 constexpr std::size_t kMaxFileBytes = 512u << 20;
-
-std::uint64_t checksum(const unsigned char* p, std::size_t n) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-int align4(int x) { return (x + 3) & ~3; }
-
-// The exact byte size Detour lays a tile out in, from the counts in its header; a tile whose
-// size disagrees would make Detour read past its buffer.
-bool tileSizeMatches(const unsigned char* data, std::size_t size, int maxPolys) {
-  if (size < sizeof(dtMeshHeader)) return false;
-  dtMeshHeader h;
-  std::memcpy(&h, data, sizeof h);
-  if (h.polyCount > maxPolys) return false;
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount,
-                        h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
-  for (int c : counts) {
-    if (c < 0 || c > (1 << 24)) return false;
-  }
-  const long long expected =
-      static_cast<long long>(align4(sizeof(dtMeshHeader))) + align4(12 * h.vertCount) +
-      align4(static_cast<int>(sizeof(dtPoly)) * h.polyCount) +
-      align4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount) +
-      align4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount) +
-      align4(12 * h.detailVertCount) + align4(4 * h.detailTriCount) +
-      align4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount) +
-      align4(static_cast<int>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
-  return expected == static_cast<long long>(size);
-}
 
 struct Reader {
   const std::vector<unsigned char>& buf;
@@ -66,6 +35,15 @@ void setError(std::string* error, std::string text) {
 }
 
 }  // namespace
+
+std::uint64_t NavMeshData::checksum(const unsigned char* p, std::size_t n) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 NavMeshData::NavMeshData(dtNavMesh* mesh, std::uint64_t key, float agentRadius, float agentHeight,
                          float agentMaxClimb)
@@ -200,6 +178,15 @@ std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path
       return nullptr;
     }
   }
+  return fromBytes(std::move(buf), expectedKey, error);
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::fromBytes(std::vector<unsigned char> buf, std::uint64_t expectedKey,
+                                                    std::string* error) {
+  if (buf.size() > kMaxFileBytes || buf.size() < sizeof kMagic + sizeof(std::uint64_t)) {
+    setError(error, "cache file has an impossible size");
+    return nullptr;
+  }
   std::uint64_t stored;
   std::memcpy(&stored, buf.data() + buf.size() - sizeof stored, sizeof stored);
   if (checksum(buf.data(), buf.size() - sizeof stored) != stored) {
@@ -224,10 +211,18 @@ std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path
     setError(error, "cache file was built from other geometry");
     return nullptr;
   }
-  if (!r.read(agent, sizeof agent) || !r.read(&params, sizeof params) ||
-      !r.read(&tiles, sizeof tiles) || params.maxTiles <= 0 || params.maxPolys <= 0 ||
-      tiles > static_cast<std::uint32_t>(params.maxTiles)) {
+  if (!r.read(agent, sizeof agent) || !r.read(&params, sizeof params) || !r.read(&tiles, sizeof tiles)) {
     setError(error, "cache header is malformed");
+    return nullptr;
+  }
+  for (float a : agent) {
+    if (!std::isfinite(a) || a < 0) {
+      setError(error, "cache header is malformed: the agent size is not a finite number");
+      return nullptr;
+    }
+  }
+  if (std::string why = NavTileCheck::params(params, tiles); !why.empty()) {
+    setError(error, "cache header is malformed: " + why);
     return nullptr;
   }
 
@@ -240,12 +235,20 @@ std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path
   auto result = std::make_shared<NavMeshData>(mesh, key, agent[0], agent[1], agent[2]);
   for (std::uint32_t i = 0; i < tiles; ++i) {
     std::uint32_t size = 0;
-    if (!r.read(&size, sizeof size) || size > buf.size() - r.at ||
-        !tileSizeMatches(buf.data() + r.at, size, params.maxPolys)) {
-      setError(error, "cache tile is malformed");
+    if (!r.read(&size, sizeof size) || size > buf.size() - r.at) {
+      setError(error, "cache tile is cut short");
+      return nullptr;
+    }
+    // Detour trusts every count and index of a tile it is given: the whole tile is checked first.
+    if (std::string why = NavTileCheck::tile(buf.data() + r.at, size, params); !why.empty()) {
+      setError(error, "cache tile " + std::to_string(i) + " is malformed: " + why);
       return nullptr;
     }
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) {
+      setError(error, "out of memory for a cache tile");
+      return nullptr;
+    }
     std::memcpy(data, buf.data() + r.at, size);
     r.at += size;
     if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
@@ -259,6 +262,16 @@ std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path
     return nullptr;
   }
   return result;
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::loadOrWarn(const std::filesystem::path& path,
+                                                     std::uint64_t expectedKey) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return nullptr;
+  std::string error;
+  auto mesh = load(path, expectedKey, &error);
+  if (!mesh) log::warn("navigation: {} refused ({}); building the mesh from the scene", path.string(), error);
+  return mesh;
 }
 
 }  // namespace pd

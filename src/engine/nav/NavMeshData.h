@@ -49,6 +49,16 @@ class NavMeshData {
   [[nodiscard]] static std::shared_ptr<NavMeshData> load(const std::filesystem::path& path,
                                                          std::uint64_t expectedKey,
                                                          std::string* error = nullptr);
+  /// Reads a mesh from the bytes of a file written by save().
+  [[nodiscard]] static std::shared_ptr<NavMeshData> fromBytes(std::vector<unsigned char> bytes,
+                                                              std::uint64_t expectedKey,
+                                                              std::string* error = nullptr);
+  /// The checksum save() ends a file with, over every byte before it.
+  [[nodiscard]] static std::uint64_t checksum(const unsigned char* bytes, std::size_t size);
+  /// load() for a cache or a shipped mesh: a file that exists but is refused is logged once (the caller
+  /// then builds the mesh from the scene); a missing file is silent.
+  [[nodiscard]] static std::shared_ptr<NavMeshData> loadOrWarn(const std::filesystem::path& path,
+                                                               std::uint64_t expectedKey);
 
  private:
   dtNavMesh* mesh_;

@@ -40,10 +40,12 @@ NavBuildResult loadOrBuild(const NavGeometry& geometry, const NavBuildSettings& 
   NavBuildResult result;
   if (!options.bakedDir.empty()) {
     const std::filesystem::path baked = options.bakedDir / NavMeshBuilder::cacheFileName(key);
-    result.mesh = NavMeshData::load(baked, key);
+    result.mesh = NavMeshData::loadOrWarn(baked, key);
     result.fromCache = result.mesh != nullptr;
-    // The shipped meshes are baked by tools/navbake; a scene changed since has none under its key.
-    if (!result.mesh)
+    // The shipped meshes are baked by tools/navbake; a scene changed since has none under its key (a file
+    // that is there but refused has had its line from loadOrWarn).
+    std::error_code ec;
+    if (!result.mesh && !std::filesystem::exists(baked, ec))
       log::info("navigation: no usable shipped mesh {} for this geometry; building it", baked.filename().string());
   }
   if (!result.mesh) {

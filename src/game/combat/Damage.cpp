@@ -4,6 +4,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/combat/TerroristAI.h"
 
+#include <cmath>
+
 namespace pd {
 
 PD_REGISTER(Damage) {
@@ -32,7 +34,7 @@ void Damage::ApplyDamage(const KitHit& hit) {
   const float dmg = hit.damage;
   const glm::vec3& dir = hit.direction;
   TerroristAI* parent = _parent.get();
-  if (!parent) return;
+  if (!parent || !std::isfinite(dmg)) return;
   const std::string& zone = object().tag();
   if (zone != "Head") {
     parent->ApplyDamage(dmg, dir, zone);

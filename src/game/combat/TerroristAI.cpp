@@ -338,7 +338,7 @@ void TerroristAI::onFrame() {
 
 void TerroristAI::ApplyDamage(float _dmg, const glm::vec3& _dir, const std::string& _hittedOn) {
   (void)_hittedOn;
-  if (isDead) return;
+  if (isDead || !std::isfinite(_dmg)) return;  // a NaN would leave a health that never reaches zero
   Health -= _dmg;
   if (Health <= 0) {
     OnDead(_dir);

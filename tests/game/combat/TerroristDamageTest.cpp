@@ -6,6 +6,8 @@
 #include "game/mission/GameplayController.h"
 #include "kits/character/Impacts.h"
 
+#include <cmath>
+
 namespace pd::test {
 namespace {
 
@@ -36,6 +38,20 @@ TEST_F(TerroristDamageTest, ZonesPassTheirDamageOnAndTheHeadAlwaysDeals120) {
     EXPECT_EQ(terrorist(0).isDead, c.dead);
     EXPECT_TRUE(terrorist(0).isAlerted) << "any hit alerts";
   }
+}
+
+TEST_F(TerroristDamageTest, NonFiniteHitsAreIgnoredSoTheTerroristCanStillBeKilled) {
+  load({{.at = {0, 0, 0}}});
+  SceneObject& t = *at("/T0");
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    zone(t, "Body").Hit(bad);
+    zone(t, "Head").Hit(bad);
+    terrorist(0).Hit(bad);
+  }
+  EXPECT_FLOAT_EQ(terrorist(0).Health, 100);
+  EXPECT_FALSE(terrorist(0).isDead);
+  terrorist(0).Hit(150);
+  EXPECT_TRUE(terrorist(0).isDead);
 }
 
 TEST_F(TerroristDamageTest, DeathReportsOnceShowsThePopUpForASecondAndRemovesTheBodyAtTwo) {
