@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test deps build asan-test clean
+.PHONY: play test deps build asan-test fuzz clean
 
 play: build
 	scripts/play $(BUILD)/src/app/paradrop
@@ -20,6 +20,13 @@ build: deps
 
 asan-test:
 	$(MAKE) test PRESET=asan
+
+# Builds the libFuzzer targets (clang, AddressSanitizer and UBSan) and runs each for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -6,6 +6,14 @@ function(paradrop_options target)
   endif()
 endfunction()
 
+if(PARADROP_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PARADROP_FUZZ needs clang (cmake --preset fuzz)")
+  endif()
+  # Coverage for the fuzzer in every library; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(PARADROP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

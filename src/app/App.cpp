@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RoadAutoplay.h"
+#include "app/SaveNotice.h"
 #include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Driver.h"
@@ -110,7 +111,7 @@ int App::startUp() {
     }
   }
   PrefsOpenResult opened = store_.open(profile);
-  if (!opened) log::warn("saved progress will not be kept this run: {}", opened.error);
+  if (!opened && !opened.waiting) log::warn("saved progress will not be kept this run: {}", opened.error);
   if (!opened.movedAside.empty()) log::warn("a damaged store was moved to {}", opened.movedAside.string());
 
   Engine::Options eo;
@@ -127,6 +128,7 @@ int App::startUp() {
   // Game code, the driver and the commit all use PrefsStore::instance(): the opened store, or the
   // memory-only one the store module falls back to when opening failed.
   engine.addSystem(std::make_unique<PrefsCommitSystem>());
+  engine.addSystem(std::make_unique<SaveNotice>());  // says so on screen when progress is not being saved
   // The window run feeds SDL's events to the input system itself (the window takes its own first).
   engine.addSystem(std::make_unique<InputSystem>());
   Input::setPauseHandler(pauseLevelInPlay);  // after the input system, whose start clears the handler

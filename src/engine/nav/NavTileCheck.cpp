@@ -79,7 +79,12 @@ std::string header(const dtMeshHeader& h, const dtNavMeshParams& p) {
   if (!finite(agent, 4) || !finite(h.bmin, 3) || !finite(h.bmax, 3)) return "tile has a number that is not finite";
   for (int a = 0; a < 3; ++a)
     if (h.bmin[a] > h.bmax[a]) return "tile bounds are inverted";
-  if (h.bvNodeCount > 0 && !(h.bvQuantFactor > 0)) return "tile bounding tree has no scale";
+  // The bounding tree keeps its boxes in 16 bits: the tile's extent times the scale must fit them.
+  if (h.bvNodeCount > 0) {
+    if (!(h.bvQuantFactor > 0)) return "tile bounding tree has no scale";
+    for (int a = 0; a < 3; ++a)
+      if (!((h.bmax[a] - h.bmin[a]) * h.bvQuantFactor <= 65535.0f)) return "tile bounding tree scale does not fit";
+  }
   return {};
 }
 

@@ -1,6 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsFileReader.h"
+#include "engine/prefs/StoreLockWatcher.h"
 #include "engine/prefs/WalCheckpointer.h"
 
 #include <sqlite3.h>
@@ -59,6 +61,12 @@ bool isDamage(int rc) {
       return false;
   }
 }
+
+// Another program (a second copy of the game) holds the store: waiting mends it, moving the file would not.
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// How long the frame thread waits for the store's lock when it commits: briefly, and retried next frame.
+constexpr int kFrameLockWaitMs = 20;
 
 std::string utcStamp() {
   using namespace std::chrono;
@@ -132,9 +140,14 @@ std::error_code PrefsStore::removeFiles(const std::filesystem::path& dir) {
   return first;
 }
 
-PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
+PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir, PrefsOpenOptions options) {
   close();
   PrefsOpenResult result;
+  const std::filesystem::path file = dir / kFileName;
+  if (options.readOnly) {
+    openReadOnly(file, result);
+    return result;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -142,9 +155,8 @@ PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
     pd::log::error("prefs: {}; saved values are kept in memory only", result.error);
     return result;
   }
-  const std::filesystem::path file = dir / kFileName;
   std::string error;
-  Attempt attempt = tryOpen(file, error);
+  Attempt attempt = tryOpen(file, error, options.lockWaitMs);
   if (attempt == Attempt::Damaged) {
     std::string moveError;
     result.movedAside = moveAside(file, moveError);
@@ -156,11 +168,26 @@ PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
     }
     pd::log::error("prefs: store {} was damaged ({}); moved it to {} and started a fresh store", file.string(),
                    error, result.movedAside.string());
-    attempt = tryOpen(file, error);
+    attempt = tryOpen(file, error, options.lockWaitMs);
+  }
+  if (attempt == Attempt::Locked) {
+    // Another copy of the game holds the store: run from memory, keep every change, and open it as soon as
+    // the lock is free, writing this session's changes then.
+    result.error = error;
+    result.waiting = true;
+    waitingFile_ = file;
+    lockWatcher_ = std::make_unique<StoreLockWatcher>(file);
+    g_current = this;
+    g_warnedFallback = false;
+    pd::log::warn("prefs: store {} is locked by another program ({}); running from memory until it opens",
+                  file.string(), error);
+    return result;
   }
   if (attempt != Attempt::Ok) {
-    result.error = error;
-    pd::log::error("prefs: cannot open store {}: {}; saved values are kept in memory only", file.string(), error);
+    // Most often a profile the game may not write: the saved progress is still shown.
+    pd::log::warn("prefs: cannot open store {} for writing: {}", file.string(), error);
+    openReadOnly(file, result);
+    if (result.error.empty()) result.error = error;
     return result;
   }
   file_ = file;
@@ -171,11 +198,31 @@ PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir) {
   return result;
 }
 
-PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::string& error) {
+void PrefsStore::openReadOnly(const std::filesystem::path& file, PrefsOpenResult& result) {
+  std::string error;
+  std::optional<PrefsFileReader::Values> values = PrefsFileReader::readOnly(file, error);
+  g_current = this;
+  g_warnedFallback = false;
+  if (!values) {
+    result.error = error;
+    pd::log::error("prefs: cannot read store {}: {}; saved values are kept in memory only", file.string(), error);
+    return;
+  }
+  values_ = std::move(*values);
+  pending_.clear();
+  deleteAll_ = false;
+  readOnly_ = true;
+  result.readOnly = true;
+  pd::log::warn("prefs: store {} opened read-only ({} keys); this session's changes will not be saved",
+                file.string(), values_.size());
+}
+
+PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::string& error, int lockWaitMs) {
   closeDb();
   auto fail = [&](int rc, const std::string& what) {
     error = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     closeDb();
+    if (isLock(rc)) return Attempt::Locked;
     return isDamage(rc) ? Attempt::Damaged : Attempt::Failed;
   };
 
@@ -183,9 +230,9 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
-  // A second copy of the game on the same profile may hold the write lock for a moment; wait briefly only,
-  // since this runs on the frame thread, and retry the next frame otherwise.
-  sqlite3_busy_timeout(db_, 20);
+  // A second copy of the game started together with this one may hold the lock for a moment: opening
+  // waits for it (commits later wait only briefly, as they run on the frame thread).
+  sqlite3_busy_timeout(db_, lockWaitMs);
 
   const std::string check = pragmaText(db_, "PRAGMA integrity_check", rc);
   if (rc != SQLITE_OK) return fail(rc, "integrity check");
@@ -201,44 +248,9 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
   }
 
   // Everything up to here only reads, so a damaged file is moved aside exactly as it was found.
-  const std::string hasTable =
-      pragmaText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc);
+  PrefsFileReader::Values loaded;
+  rc = PrefsFileReader::readValues(db_, loaded);
   if (rc != SQLITE_OK) return fail(rc, "read");
-  std::unordered_map<std::string, Value> loaded;
-  sqlite3_stmt* select = nullptr;
-  if (hasTable != "0") {
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "read");
-  }
-  while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    const std::string type = typeText ? typeText : "";
-    const int storage = sqlite3_column_type(select, 2);
-    if (type == kTypeInt && storage == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(select, 2);
-      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        loaded.emplace(std::move(key), static_cast<int>(v));
-        continue;
-      }
-    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-      loaded.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
-      continue;
-    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
-      loaded.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());  // SQLite keeps NaN as NULL
-      continue;
-    } else if (type == kTypeText && storage == SQLITE_TEXT) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      loaded.emplace(std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
-      continue;
-    }
-    pd::log::warn("prefs: ignoring key '{}' with unreadable type '{}'", key, type);
-  }
-  if (select) {
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, "read");
-  }
 
   const std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", rc);
   if (rc != SQLITE_OK) return fail(rc, "journal mode");
@@ -257,6 +269,16 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
   rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
   if (rc != SQLITE_OK) return fail(rc, "create table");
 
+  // SQLite opens a store it may read but not write (no room for its shared-memory file, a read-only
+  // folder) without complaint, and every commit would fail: a write that is rolled back finds out now.
+  const std::string version = pragmaText(db_, "PRAGMA user_version", rc);
+  if (rc == SQLITE_OK) rc = exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    rc = exec(db_, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
+    exec(db_, "ROLLBACK");
+  }
+  if (rc != SQLITE_OK) return fail(rc, "write");
+
   rc = sqlite3_prepare_v2(db_,
                           "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -269,6 +291,7 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
     checkpointer_ = std::make_unique<WalCheckpointer>(file);
     sqlite3_wal_hook(db_, &PrefsStore::onWalCommit, this);
   }
+  sqlite3_busy_timeout(db_, kFrameLockWaitMs);
   values_ = std::move(loaded);
   pending_.clear();
   deleteAll_ = false;
@@ -277,10 +300,14 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
 }
 
 void PrefsStore::close() {
+  if (lockWatcher_) openAfterWaiting();  // one last try, so a lock freed late still saves the session
+  lockWatcher_.reset();
   if (db_) {
     commitFrame();
     closeDb();
   }
+  waitingFile_.clear();
+  readOnly_ = false;
   if (g_current == this) g_current = nullptr;
 }
 
@@ -307,7 +334,42 @@ void PrefsStore::closeDb() {
   db_ = nullptr;
 }
 
+void PrefsStore::openAfterWaiting() {
+  // Opening reads the store afresh; the session's changes then go over what it holds, and are written.
+  auto session = std::move(pending_);
+  const bool sessionDeleteAll = deleteAll_;
+  auto memory = std::move(values_);
+  std::string error;
+  const Attempt attempt = tryOpen(waitingFile_, error, kFrameLockWaitMs);
+  if (attempt != Attempt::Ok) {
+    values_ = std::move(memory);
+    pending_ = std::move(session);
+    deleteAll_ = sessionDeleteAll;
+    if (attempt == Attempt::Locked) {
+      lockWatcher_ = std::make_unique<StoreLockWatcher>(waitingFile_);  // taken again meanwhile
+      return;
+    }
+    pd::log::error("prefs: store {} is free but cannot be opened: {}; saved values are kept in memory only",
+                   waitingFile_.string(), error);
+    lockWatcher_.reset();
+    return;
+  }
+  if (sessionDeleteAll) values_.clear();
+  for (const auto& [key, value] : session) {
+    if (value) values_.insert_or_assign(key, *value);
+    else values_.erase(key);
+  }
+  pending_ = std::move(session);
+  deleteAll_ = sessionDeleteAll;
+  file_ = waitingFile_;
+  lockWatcher_.reset();
+  pd::log::info("prefs: opened {} once it was free ({} keys); this session's changes are saved", file_.string(),
+                values_.size());
+}
+
 bool PrefsStore::commitFrame() {
+  if (lockWatcher_ && lockWatcher_->free()) openAfterWaiting();
+  if (lockWatcher_) return !hasPending();  // kept until the store opens
   if (!hasPending()) return true;
   if (!db_) {
     // Memory only: the values are already in place and nothing will ever be written.
@@ -356,6 +418,13 @@ bool PrefsStore::commitFrame() {
   pending_.clear();
   deleteAll_ = false;
   return true;
+}
+
+std::string PrefsStore::notice() const {
+  if (db_) return commitFailing_ ? "Progress is not being saved right now: the save file is busy" : "";
+  if (lockWatcher_) return "Progress is not being saved yet: the save file is in use by another program";
+  if (readOnly_) return "Saved progress is read-only: what you do now will not be saved";
+  return "Progress is not being saved: the save file cannot be opened";
 }
 
 std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {

@@ -14,10 +14,20 @@ struct sqlite3_stmt;
 namespace pd {
 
 class WalCheckpointer;
+class StoreLockWatcher;
+
+/// How a store is opened: normally for reading and writing, or only to read (a profile the game may not
+/// write). `lockWait` is how long opening waits for another program holding the store's lock.
+struct PrefsOpenOptions {
+  bool readOnly = false;
+  int lockWaitMs = 3000;
+};
 
 /// How opening the store went. A store that is not `persistent` still works, in memory, for this run.
 struct PrefsOpenResult {
   bool persistent = false;               ///< values written now will be there next run
+  bool waiting = false;                  ///< another program holds the store: retried in the background
+  bool readOnly = false;                 ///< the saved values were read, but nothing will be written
   std::string error;                     ///< why the store could not be used; empty on success
   std::filesystem::path movedAside;      ///< where a damaged store was put before a fresh one was made
   /// True when the store on disk is in use.
@@ -44,8 +54,11 @@ class PrefsStore {
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   /// Opens (or creates) the store in `dir`; a damaged one is moved aside and replaced by a fresh one.
-  /// On success this store becomes the one `instance()` returns.
-  [[nodiscard]] PrefsOpenResult open(const std::filesystem::path& dir);
+  /// This store becomes the one `instance()` returns, also when it runs from memory: while another program
+  /// holds the store's lock (opening is retried in the background, and once it opens the session's changes
+  /// are written), or read-only when the store cannot be written (its saved values are shown, changes kept
+  /// in memory only).
+  [[nodiscard]] PrefsOpenResult open(const std::filesystem::path& dir, PrefsOpenOptions options = {});
   /// Commits what is pending and closes the file; the values stay readable in memory.
   void close();
   /// Writes this frame's changes in one transaction; false when the disk refused them (they are retried).
@@ -74,6 +87,12 @@ class PrefsStore {
   std::optional<Value> get(const std::string& key) const;
   /// Whether the store writes to disk.
   bool persistent() const { return db_ != nullptr; }
+  /// Whether the store is waiting for another program to let go of it.
+  bool waitingForLock() const { return lockWatcher_ != nullptr; }
+  /// Whether the saved values were read from a store that will not be written.
+  bool readOnly() const { return readOnly_; }
+  /// What the player should be told when progress is not being saved; empty while it is.
+  std::string notice() const;
   /// Whether writes are waiting for `commitFrame`.
   bool hasPending() const { return deleteAll_ || !pending_.empty(); }
   /// The database file, once opened.
@@ -93,8 +112,10 @@ class PrefsStore {
   static constexpr const char* kFileName = "prefs.db";
 
  private:
-  enum class Attempt { Ok, Damaged, Failed };
-  Attempt tryOpen(const std::filesystem::path& file, std::string& error);
+  enum class Attempt { Ok, Damaged, Locked, Failed };
+  Attempt tryOpen(const std::filesystem::path& file, std::string& error, int lockWaitMs);
+  void openReadOnly(const std::filesystem::path& file, PrefsOpenResult& result);
+  void openAfterWaiting();
   void closeDb();
   void set(const std::string& key, Value value);
   static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
@@ -103,6 +124,9 @@ class PrefsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;  // only in write-ahead-log mode
+  std::unique_ptr<StoreLockWatcher> lockWatcher_;  // only while another program holds the store
+  std::filesystem::path waitingFile_;
+  bool readOnly_ = false;
   std::filesystem::path file_;
   std::unordered_map<std::string, Value> values_;
   std::unordered_map<std::string, std::optional<Value>> pending_;  // nullopt: delete the key

@@ -124,5 +124,43 @@ TEST_F(NavTileCheckTest, ResealedCachesWithBadContentsAreRefusedAndRebuilt) {
   EXPECT_NE(NavMeshData::fromBytes(b, key()), nullptr);
 }
 
+// Inputs the fuzzer found crashing Detour after the checks (fuzz/regressions): each a cache file without its
+// checksum. They must be refused, never queried.
+TEST(NavTileCheckRegressions, FuzzerFindingsAreRefused) {
+  const fs::path dir = fs::path(PARADROP_SOURCE_DIR) / "fuzz" / "regressions" / "navcache_sealed";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    const std::uint64_t sum = NavMeshData::checksum(b.data(), b.size());
+    b.resize(b.size() + sizeof sum);
+    std::memcpy(b.data() + b.size() - sizeof sum, &sum, sizeof sum);
+    std::uint64_t key = 0;
+    std::memcpy(&key, b.data() + 12, sizeof key);
+    std::string why;
+    EXPECT_EQ(NavMeshData::fromBytes(b, key, &why), nullptr);
+    EXPECT_FALSE(why.empty());
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The meshes the game ships pass the same checks as a cache, so none is rebuilt at a player's first start.
+TEST(NavTileCheckShipped, EveryShippedMeshPassesTheChecks) {
+  const fs::path dir = fs::path(PARADROP_SOURCE_DIR) / "content" / "nav";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();  // navmesh-<key in hex>.bin
+    if (name.rfind("navmesh-", 0) != 0 || entry.path().extension() != ".bin") continue;
+    SCOPED_TRACE(name);
+    const std::uint64_t key = std::stoull(name.substr(8, name.size() - 12), nullptr, 16);
+    std::string why;
+    EXPECT_NE(NavMeshData::load(entry.path(), key, &why), nullptr) << why;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 }  // namespace
 }  // namespace pd
