@@ -52,6 +52,8 @@ TEST(CrossPromoReaderTest, TheArrayIsReadAsTheWrappedObjectWouldBe) {
   };
   std::vector<std::string> all(std::begin(bodies), std::end(bodies));
   // Either side of the depth limit: an app holding 29 and 30 nested arrays.
+  // A NUL byte ends the text for the JSON reader; what follows it must not be ignored.
+  all.push_back(std::string(R"([{"Package": "a.b"}])") + std::string(4, '\0') + "garbage");
   for (int n : {29, 30}) all.push_back("[{\"deep\": " + std::string(size_t(n), '[') + std::string(size_t(n), ']') + "}]");
   for (const std::string& body : all) {
     auto direct = CrossPromoReader::readAppList(body);

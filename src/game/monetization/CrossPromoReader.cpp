@@ -48,6 +48,9 @@ CrossPromoReader::Read<Rootobj> readApps(const json& list) {
 }
 
 JsonResult parse(std::string_view text, int depth = kMaxDepth, size_t bytes = WebLimits::kJsonBytes) {
+  // The JSON reader takes a NUL byte for the end of the text and would ignore whatever follows it; JSON text
+  // never holds a raw NUL, so such a reply is refused whole.
+  if (text.find('\0') != std::string_view::npos) return {{}, "a NUL byte in the reply"};
   return parseJsonLimited(text, depth, bytes);
 }
 }  // namespace
