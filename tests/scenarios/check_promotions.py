@@ -13,7 +13,8 @@ import time
 
 ICON = "/Canvas/Menues/MainMenu/PromoIcon/Button"
 PANEL = "/Canvas/Menues/MainMenu/PromoPanel/Button"
-SPLASH = "/Canvas/PromoSplash/Window/Header"
+SPLASH_WINDOW = "/Canvas/PromoSplash/Window"  # shown when the service's pick has arrived
+SPLASH = "/Canvas/PromoSplash/Window/Header"  # and its header once the picture has
 
 
 def free_port():
@@ -43,10 +44,13 @@ def main():
                 return fail("the menu did not load")
             deadline = time.time() + 30
             wanted = {ICON: False, PANEL: False, SPLASH: False}
+            shown = lambda path: ask(f"active {path}") == "ok true"
             while time.time() < deadline and not all(wanted.values()):
                 ask("frames 10")
-                for path in wanted:
-                    wanted[path] = wanted[path] or ask(f"active {path}") == "ok true"
+                wanted[ICON] = wanted[ICON] or shown(ICON)
+                wanted[PANEL] = wanted[PANEL] or shown(PANEL)
+                # The header is authored shown inside the hidden window, so it counts only once the window is up.
+                wanted[SPLASH] = wanted[SPLASH] or (shown(SPLASH_WINDOW) and shown(SPLASH))
                 time.sleep(0.02)
             missing = [p for p, up in wanted.items() if not up]
             if missing:
