@@ -5,7 +5,7 @@ namespace pd {
 /// One ad network behind the mediation controller, for one ad kind.
 class IAds {
  public:
-  /// Adapters are owned by their classes.
+  /// Adapters are owned by NetworkFactory.
   virtual ~IAds() = default;
   /// Initialises the network.
   virtual void ini() = 0;

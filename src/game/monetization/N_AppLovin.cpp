@@ -4,18 +4,6 @@
 
 namespace pd {
 
-std::unique_ptr<N_AppLovin> N_AppLovin::_instance;
-
-N_AppLovin& N_AppLovin::Instance() {
-  if (!_instance) {
-    _instance.reset(new N_AppLovin());
-    _instance->ini();
-  }
-  return *_instance;
-}
-
-void N_AppLovin::release() { _instance.reset(); }
-
 void N_AppLovin::ini() {
   AppLovin::InitializeSdk();
 }

@@ -4,19 +4,6 @@
 
 namespace pd {
 
-std::unique_ptr<N_ChartBoost> N_ChartBoost::_instance;
-
-N_ChartBoost& N_ChartBoost::Instance() {
-  if (!_instance) {
-    _instance.reset(new N_ChartBoost());
-  }
-  return *_instance;
-}
-
-void N_ChartBoost::release() { _instance.reset(); }
-
-void N_ChartBoost::ini() {}  // nothing to start
-
 void N_ChartBoost::LoadAds() {
   if (!hasAd) Chartboost::cacheInterstitial(Chartboost::kDefaultLocation);
 }
@@ -24,10 +11,6 @@ void N_ChartBoost::LoadAds() {
 void N_ChartBoost::ShowAds() {
   hasAd = false;
   Chartboost::showInterstitial(Chartboost::kDefaultLocation);
-}
-
-bool N_ChartBoost::IsAviableIntersitial() {
-  return hasAd;
 }
 
 }  // namespace pd

@@ -1,29 +1,17 @@
 #pragma once
-#include "game/monetization/IAds.h"
-
-#include <memory>
+#include "game/monetization/AdsAdapter.h"
 
 namespace pd {
 
 /// The in-house placeholder: ready after any load request, shows nothing.
-class N_CustomAds : public IAds {
+class N_CustomAds : public FlaggedAds<N_CustomAds> {
  public:
-  /// The one adapter, made on first use.
-  static N_CustomAds& Instance();
-  /// Drops the adapter; the next Instance() makes a new one (a new engine run in the same process).
-  static void release();
-
-  void ini() override;
   void LoadAds() override;
   void ShowAds() override;
-  bool IsAviableIntersitial() override;
-
-  /// An ad is ready.
-  bool hasAd = false;
 
  private:
+  friend class NetworkFactory;
   N_CustomAds() = default;
-  static std::unique_ptr<N_CustomAds> _instance;
 };
 
 }  // namespace pd

@@ -3,27 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/monetization/AdsConfig.h"
 #include "kits/ads/AudienceInterstitialAd.h"
-#include "kits/ads/AudienceNetwork.h"
 
 namespace pd {
-
-std::unique_ptr<N_FacebookAds> N_FacebookAds::_instance;
-
-N_FacebookAds& N_FacebookAds::Instance(SceneObject& host) {
-  if (!_instance) {
-    _instance.reset(new N_FacebookAds());
-    _instance->setGameOject(host);
-    AudienceNetwork::Initialize();
-  }
-  _instance->setGameOject(host);
-  return *_instance;
-}
-
-void N_FacebookAds::release() { _instance.reset(); }
-
-void N_FacebookAds::setGameOject(SceneObject& host) { _gameobject = &host; }
-
-void N_FacebookAds::ini() { AudienceNetwork::Initialize(); }
 
 void N_FacebookAds::LoadAds() {
   if (hasAd) return;
@@ -44,7 +25,5 @@ void N_FacebookAds::ShowAds() {
   hasAd = false;
   if (_facebookAd) _facebookAd->Show();
 }
-
-bool N_FacebookAds::IsAviableIntersitial() { return hasAd; }
 
 }  // namespace pd

@@ -5,18 +5,6 @@
 
 namespace pd {
 
-std::unique_ptr<N_IronSorce> N_IronSorce::_instance;
-
-N_IronSorce& N_IronSorce::Instance() {
-  if (!_instance) {
-    _instance.reset(new N_IronSorce());
-    _instance->ini();
-  }
-  return *_instance;
-}
-
-void N_IronSorce::release() { _instance.reset(); }
-
 void N_IronSorce::ini() {
   IronSource::init(AdsConfig::IronSource(), {IronSource::INTERSTITIAL});
 }

@@ -1,26 +1,21 @@
 #pragma once
-#include "game/monetization/IAds.h"
-
-#include <memory>
+#include "game/monetization/AdsAdapter.h"
 
 namespace pd {
 
-/// The IronSource interstitial.
-class N_IronSorce : public IAds {
+/// The IronSource interstitial; the SDK starts when the adapter is made.
+class N_IronSorce : public AdsAdapter<N_IronSorce> {
  public:
-  /// The one adapter, made on first use (and initialised then).
-  static N_IronSorce& Instance();
-  /// Drops the adapter; the next Instance() makes a new one (a new engine run in the same process).
-  static void release();
-
   void ini() override;
   void LoadAds() override;
   void ShowAds() override;
   bool IsAviableIntersitial() override;
 
+  static constexpr bool kStartsWhenMade = true;
+
  private:
+  friend class NetworkFactory;
   N_IronSorce() = default;
-  static std::unique_ptr<N_IronSorce> _instance;
 };
 
 }  // namespace pd

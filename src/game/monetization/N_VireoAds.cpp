@@ -5,29 +5,13 @@
 
 namespace pd {
 
-std::unique_ptr<N_VireoAds> N_VireoAds::_instance;
-
-N_VireoAds& N_VireoAds::Instance() {
-  if (!_instance) {
-    _instance.reset(new N_VireoAds());
-    _instance->ini();
-  }
-  return *_instance;
-}
-
-void N_VireoAds::release() { _instance.reset(); }
-
-void N_VireoAds::ini() {
-  VireoAds::Initialize(AdsConfig::VireoAdAdID(), false);
-}
+void N_VireoAds::ini() { VireoAds::Initialize(AdsConfig::VireoAdAdID(), false); }
 
 void N_VireoAds::LoadAds() {
   // The SDK keeps its placements loaded by itself.
 }
 
-void N_VireoAds::ShowAds() {
-  VireoAds::Show();
-}
+void N_VireoAds::ShowAds() { VireoAds::Show(); }
 
 bool N_VireoAds::IsAviableIntersitial() {
   hasAd = VireoAds::IsReady();

@@ -10,7 +10,18 @@
 #include "game/monetization/R_FacebookAds.h"
 #include "game/monetization/R_VireoAds.h"
 
+#include <unordered_map>
+
 namespace pd {
+
+namespace {
+std::unordered_map<std::type_index, std::unique_ptr<IAds>>& adapters() {
+  static std::unordered_map<std::type_index, std::unique_ptr<IAds>> made;
+  return made;
+}
+}  // namespace
+
+std::unique_ptr<IAds>& NetworkFactory::slotOf(std::type_index type) { return adapters()[type]; }
 
 IAds& NetworkFactory::Network(NetworkType type, SceneObject& host) {
   switch (type) {
@@ -31,16 +42,6 @@ IAds& NetworkFactory::Network_Rewards(NetworkType type, SceneObject& host) {
   }
 }
 
-void NetworkFactory::releaseAll() {
-  N_AppLovin::release();
-  N_ChartBoost::release();
-  N_CustomAds::release();
-  N_FacebookAds::release();
-  N_IronSorce::release();
-  N_VireoAds::release();
-  R_ChartBoost::release();
-  R_FacebookAds::release();
-  R_VireoAds::release();
-}
+void NetworkFactory::releaseAll() { adapters().clear(); }
 
 }  // namespace pd

@@ -5,28 +5,9 @@
 #include "game/monetization/AdsConfig.h"
 #include "game/monetization/AndroidUtills.h"
 #include "game/monetization/Monotization.h"
-#include "kits/ads/AudienceNetwork.h"
 #include "kits/ads/AudienceRewardedVideoAd.h"
 
 namespace pd {
-
-std::unique_ptr<R_FacebookAds> R_FacebookAds::_instance;
-
-R_FacebookAds& R_FacebookAds::Instance(SceneObject& host) {
-  if (!_instance) {
-    _instance.reset(new R_FacebookAds());
-    _instance->setGameOject(host);
-    AudienceNetwork::Initialize();
-  }
-  _instance->setGameOject(host);
-  return *_instance;
-}
-
-void R_FacebookAds::release() { _instance.reset(); }
-
-void R_FacebookAds::setGameOject(SceneObject& host) { _gameobject = &host; }
-
-void R_FacebookAds::ini() { AudienceNetwork::Initialize(); }
 
 void R_FacebookAds::reward() {
   if (rewarded_) return;
@@ -82,7 +63,5 @@ void R_FacebookAds::ShowAds() {
   hasAd = false;
   if (rewardedVideoAd) rewardedVideoAd->Show();
 }
-
-bool R_FacebookAds::IsAviableIntersitial() { return hasAd; }
 
 }  // namespace pd

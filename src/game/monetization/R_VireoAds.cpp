@@ -5,20 +5,6 @@
 
 namespace pd {
 
-std::unique_ptr<R_VireoAds> R_VireoAds::_instance;
-
-R_VireoAds& R_VireoAds::Instance() {
-  if (!_instance) {
-    _instance.reset(new R_VireoAds());
-    _instance->myPlacementId = "rewardedVideo";
-  }
-  return *_instance;
-}
-
-void R_VireoAds::release() { _instance.reset(); }
-
-void R_VireoAds::ini() {}  // the interstitial adapter starts the SDK
-
 void R_VireoAds::LoadAds() {}  // the SDK loads its placements by itself
 
 bool R_VireoAds::IsAviableIntersitial() {
@@ -28,9 +14,9 @@ bool R_VireoAds::IsAviableIntersitial() {
 
 void R_VireoAds::ShowAds() {
   ShowOptions options;
-  // The adapter lives until the process ends, but a released one must not be called back.
+  // The factory owns the adapter until it releases them all; a released one must not be called back.
   options.resultCallback = [](ShowResult result) {
-    if (_instance) _instance->HandleShowResult(result);
+    if (R_VireoAds* adapter = NetworkFactory::existing<R_VireoAds>()) adapter->HandleShowResult(result);
   };
   VireoAds::Show(myPlacementId, options);
 }

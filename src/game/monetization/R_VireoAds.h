@@ -1,35 +1,28 @@
 #pragma once
-#include "game/monetization/IAds.h"
+#include "game/monetization/AdsAdapter.h"
 #include "kits/ads/VireoAds.h"
 
-#include <memory>
 #include <string>
 
 namespace pd {
 
-/// The Vireo ad network's rewarded placement; a video watched to its end broadcasts the reward.
-class R_VireoAds : public IAds {
+/// The Vireo ad network's rewarded placement; a video watched to its end broadcasts the reward. The
+/// interstitial adapter starts the SDK, so this one has nothing to start.
+class R_VireoAds : public FlaggedAds<R_VireoAds> {
  public:
-  /// The one adapter, made on first use.
-  static R_VireoAds& Instance();
-  /// Drops the adapter (a new engine run in the same process).
-  static void release();
-
-  void ini() override;
   void LoadAds() override;
   void ShowAds() override;
+  /// Asks the SDK, and keeps the answer in `hasAd`.
   bool IsAviableIntersitial() override;
   /// How a show ended, from the SDK.
   void HandleShowResult(ShowResult result);
 
-  /// The placement was ready when last asked.
-  bool hasAd = false;
-  /// The rewarded placement, "rewardedVideo".
-  std::string myPlacementId;
+  /// The rewarded placement.
+  std::string myPlacementId = "rewardedVideo";
 
  private:
+  friend class NetworkFactory;
   R_VireoAds() = default;
-  static std::unique_ptr<R_VireoAds> _instance;
 };
 
 }  // namespace pd
