@@ -279,16 +279,21 @@ void World::clear() {
   pendingStarts_.clear();
 }
 
-SceneObject* World::findByName(std::string_view name) const {
+template <class Visit>
+SceneObject* World::firstLive(Visit visit) const {
   std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     const SceneObject* o = stack.back();
     stack.pop_back();
     if (!o->activeInHierarchy_ || o->destroying_) continue;
-    if (o->name_ == name) return const_cast<SceneObject*>(o);
+    if (visit(*o)) return const_cast<SceneObject*>(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
   return nullptr;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  return firstLive([&](const SceneObject& o) { return o.name_ == name; });
 }
 
 SceneObject* World::findPath(std::string_view path) const {
@@ -305,41 +310,29 @@ SceneObject* World::findPath(std::string_view path) const {
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_ || o->destroying_) continue;
-    if (o->tag_ == tag) return const_cast<SceneObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
+  return firstLive([&](const SceneObject& o) { return o.tag_ == tag; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_ || o->destroying_) continue;
-    if (o->tag_ == tag) out.push_back(const_cast<SceneObject*>(o));
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
+  firstLive([&](const SceneObject& o) {
+    if (o.tag_ == tag) out.push_back(const_cast<SceneObject*>(&o));
+    return false;
+  });
   return out;
 }
 
 Component* World::findComponentOfType(const TypeInfo& type) const {
-  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_ || o->destroying_) continue;
-    for (auto& c : o->components_)
-      if (!c->destroying_ && type.isInstance(*c)) return c.get();
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
+  Component* found = nullptr;
+  firstLive([&](const SceneObject& o) {
+    for (auto& c : o.components_)
+      if (!c->destroying_ && type.isInstance(*c)) {
+        found = c.get();
+        return true;
+      }
+    return false;
+  });
+  return found;
 }
 
 SceneObject& World::copyTree(const SceneObject& src, SceneObject* parent, std::vector<std::pair<HandleId, HandleId>>& map) {

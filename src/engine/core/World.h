@@ -91,6 +91,10 @@ class World {
   void goLive(Component& c);
   void goDormant(Component& c);
   void collect(SceneObject& o, std::vector<SceneObject*>& out) const;
+  /// The searches' one walk: live objects depth first (an object before its children, siblings in order),
+  /// inactive and dying subtrees skipped; stops at the first object `visit` answers true for and returns it.
+  template <class Visit>
+  SceneObject* firstLive(Visit visit) const;
   void destroyNow(SceneObject& o);
   void destroyComponentNow(Component& c);
   void removeRoot(SceneObject* o);
