@@ -53,6 +53,20 @@ void VireoRewardedVideoCalling::sniper() { gunsVideo5 = true; }
 
 void VireoRewardedVideoCalling::ShowRewardedAd() { Monotization::ShowRewardAds(); }
 
+namespace {
+// The gun each card's video grants, in card order (MP5, AK-47, M4 rifle, shotgun, sniper rifle).
+void grantGun(StoreUIManager& store, size_t slot) {
+  switch (slot) {
+    case 0: store.mp5(); break;
+    case 1: store.ak47(); break;
+    case 2: store.m4rifle(); break;
+    case 3: store.shotgun(); break;
+    case 4: store.sniperrifle(); break;
+    default: break;
+  }
+}
+}  // namespace
+
 void VireoRewardedVideoCalling::HandleShowResult() {
   Monotization::LoadRewardAds();
   log::debug("The ad was successfully shown.");
@@ -61,19 +75,12 @@ void VireoRewardedVideoCalling::HandleShowResult() {
     prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + kMenuVideoCash);
     menuVideo = false;
   }
-  struct Gun {
-    bool VireoRewardedVideoCalling::*pending;
-    void (StoreUIManager::*grant)();
-  };
-  static constexpr Gun kGuns[] = {{&VireoRewardedVideoCalling::gunsVideo1, &StoreUIManager::mp5},
-                                  {&VireoRewardedVideoCalling::gunsVideo2, &StoreUIManager::ak47},
-                                  {&VireoRewardedVideoCalling::gunsVideo3, &StoreUIManager::m4rifle},
-                                  {&VireoRewardedVideoCalling::gunsVideo4, &StoreUIManager::shotgun},
-                                  {&VireoRewardedVideoCalling::gunsVideo5, &StoreUIManager::sniperrifle}};
-  for (size_t slot = 0; slot < std::size(kGuns); ++slot) {
-    if (!(this->*kGuns[slot].pending)) continue;
-    this->*kGuns[slot].pending = false;
-    if (auto* store = mStoreUIManager.get()) (store->*kGuns[slot].grant)();
+  // One video can pay for every gun asked for since the last one: the five requests in card order.
+  bool* pending[] = {&gunsVideo1, &gunsVideo2, &gunsVideo3, &gunsVideo4, &gunsVideo5};
+  for (size_t slot = 0; slot < std::size(pending); ++slot) {
+    if (!*pending[slot]) continue;
+    *pending[slot] = false;
+    if (auto* store = mStoreUIManager.get()) grantGun(*store, slot);
     hideButton(slot);
   }
   // A level video opens the next level through the menu, as its button promises.
