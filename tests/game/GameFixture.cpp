@@ -31,7 +31,15 @@ PD_REGISTER(AdsProbe) {
 
 PD_REGISTER(FakeKit) { r.field("isRestarting", &FakeKit::isRestarting); }
 
+namespace {
+// `obj("A", {comp("Text")})`: with one element, clang reads the braces as a copy of that element where GCC
+// builds a list of one, so a lone component or child is made a list here whichever compiler built it.
+json listOf(json j) { return j.is_array() || j.is_null() ? j : json::array({std::move(j)}); }
+}  // namespace
+
 json obj(const std::string& name, json components, json children) {
+  components = listOf(std::move(components));
+  children = listOf(std::move(children));
   json o = {{"name", name}};
   if (!components.empty()) o["components"] = std::move(components);
   if (!children.empty()) o["children"] = std::move(children);

@@ -62,7 +62,7 @@ json storePanel(const MenuSpec& spec) {
     cards.push_back(obj("Laser", {}, {text("Name"), text("Details"), text("Price"), obj("Buy", {comp("Button")})}));
     addCard("laser", "Laser", 50);
   }
-  json components = {group()};
+  json components = json::array({group()});
   if (spec.withStore)
     components.push_back(comp("StoreUIManager", {{"Submenues", {s + "/GunStore", s + "/ItemStore"}},
                                                  {"TotalPlayerCashTxt", s + "/Cash"},

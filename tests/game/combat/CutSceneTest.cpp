@@ -169,6 +169,7 @@ TEST_F(IntroTest, TheSoldierRunsToTheHelicopterWhichTakesOffWithHimAboard) {
 class IntroPiecesTest : public GameTest {
  protected:
   void loadObjects(json objects) {
+    if (!objects.is_array()) objects = json::array({std::move(objects)});  // one object in braces (clang)
     auto errors = engine.scenes().loadText(json{{"name", "Pieces"}, {"objects", objects}}.dump(), "Pieces");
     for (auto& e : errors) ADD_FAILURE() << e.describe();
     frames(1);
