@@ -249,11 +249,18 @@ void App::windowFrame() {
   const double delta = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
   const bool first = lastCounter_ == 0;
   lastCounter_ = now;
+  if (measured_ && !first) {
+    // The time between two frames' starts is what the player sees: events, logic, drawing and presenting.
+    measured_->add(delta);
+    if (measured_->done()) {
+      engine.requestQuit();
+      return;
+    }
+  }
   engine.frame(first ? -1 : delta);  // the render system draws and presents the frame
 }
 
 int App::runWindowed() {
-  Engine& engine = *engine_;
   RenderSystem& render = *RenderSystem::find();
   bool shotFailed = false;
   auto shotDone = [&shotFailed, this](bool ok) {
@@ -264,6 +271,17 @@ int App::runWindowed() {
   };
 
   if (!options_.script.empty()) return runDriver(true);
+  if (options_.measure) measured_.emplace(*options_.measure);
+  const int status = runWindowLoop(render, shotDone);
+  if (!measured_) return shotFailed ? 1 : status;
+  measured_->report(std::cout);
+  if (!measured_->done())
+    std::cout << "measure: the run ended before " << *options_.measure << " s of frames\n";
+  return shotFailed || measured_->count() == 0 ? 1 : 0;
+}
+
+int App::runWindowLoop(RenderSystem& render, const std::function<void(bool)>& shotDone) {
+  Engine& engine = *engine_;
   if (options_.autoplay) {
     auto step = [this] { windowFrame(); };
     const int status = options_.road ? RoadAutoplay::run(engine, options_.level,
@@ -277,7 +295,7 @@ int App::runWindowed() {
       render.requestScreenshot(options_.screenshot, kSettle, shotDone);
       for (int i = 0; i <= kSettle && !engine.quitRequested(); ++i) windowFrame();
     }
-    return shotFailed ? 1 : status;
+    return status;
   }
 
   if (!options_.screenshot.empty()) render.requestScreenshot(options_.screenshot, int(*options_.frames), shotDone);
@@ -285,7 +303,7 @@ int App::runWindowed() {
     if (options_.frames && frame >= *options_.frames) break;
     windowFrame();
   }
-  return shotFailed ? 1 : 0;
+  return 0;
 }
 
 }  // namespace pd

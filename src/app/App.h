@@ -1,13 +1,17 @@
 #pragma once
 #include "app/AppOptions.h"
+#include "app/FrameTimes.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace pd {
 
 class Engine;
+class RenderSystem;
 
 /// The game process: settings, the saved store, the engine with its systems and the first scene, then
 /// the real-time window loop or one of the headless runs (frames, driver, script, autoplay).
@@ -26,6 +30,8 @@ class App {
   int openWindow();
   int runHeadless();
   int runWindowed();
+  /// The window run's frames (autoplay, or until `--frames` or a quit); its exit status.
+  int runWindowLoop(RenderSystem& render, const std::function<void(bool)>& shotDone);
   /// Runs the `--drive` or `--script` session; `screenshots` gives its `screenshot` command a window.
   int runDriver(bool screenshots);
   void windowFrame();
@@ -37,6 +43,7 @@ class App {
   PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
   uint64_t lastCounter_ = 0;  // the window run's clock at the previous frame; 0 before the first
+  std::optional<FrameTimes> measured_;  // with --measure: the frame times so far
 };
 
 }  // namespace pd

@@ -31,6 +31,10 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   cli.add_flag("--window", out.window,
                "With --autoplay or --script: run in a window to watch (autoplay: --screenshot then saves the result "
                "panel; script: the screenshot command works)");
+  cli.add_option("--measure", out.measure,
+                 "With a window: time the frames of SECONDS of play, then print p50, p95, p99 and the mean fps "
+                 "(add --set graphics.vsync=false to see past the display's rate)")
+      ->check(CLI::Range(0.1, 3600.0));
   cli.add_option("--log-level", out.logLevel, "Console log level")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   cli.allow_extras(false);
@@ -85,6 +89,12 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   if (out.drive || ((!out.script.empty() || out.autoplay) && !out.window)) out.headless = true;
   if (!out.screenshot.empty() && out.headless) {
     message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
+    return 2;
+  }
+  if (out.measure && (out.headless || !out.script.empty())) {
+    // Headless frames run on virtual time, and scripts on the fixed step: neither has frame times to measure.
+    message = "--measure needs a window run; it cannot be used headless (or with --drive, --script, or --autoplay "
+              "without --window)";
     return 2;
   }
   if (out.headless && !out.drive && out.script.empty() && !out.autoplay && !out.frames) {

@@ -24,6 +24,7 @@ struct AppOptions {
   bool road = false;                 ///< autoplay of the whole road from the start-up screen (no --level, --scene)
   bool window = false;               ///< with autoplay: play in a window to watch, instead of headless
   std::string logLevel = "warn";     ///< console log level
+  std::optional<double> measure;     ///< with a window: seconds of frames to time, then print their percentiles
 
   /// Reads the command line. Returns an exit status when the program should end now (help, version,
   /// bad arguments); the text to print is in `message`, for standard output when the status is 0.

@@ -29,13 +29,18 @@ case $mode in
     for bad in "--frames x $p" "--nonsense $p" "--headless $p" "--headless --fresh-profile --frames 1" \
                "--drive --script $0 $p" "--headless --frames 1 --screenshot x.png $p" \
                "--headless --frames 1 --set graphics.width=wide $p" "--headless --frames 1 --set nokey $p" \
-               "--headless --frames 1 --scene NoSuchScene $p" "--window --drive $p" "--window --frames 1 $p"; do
+               "--headless --frames 1 --scene NoSuchScene $p" "--window --drive $p" "--window --frames 1 $p" \
+               "--headless --frames 1 --measure 5 $p" "--autoplay --measure 5 $p" "--drive --measure 5 $p" \
+               "--window --script $0 --measure 5 $p" "--measure 0 $p" "--measure soon $p"; do
       # shellcheck disable=SC2086
       "$exe" $bad >/dev/null 2>&1
       status=$?
       [ "$status" -ne 0 ] || fail "'$bad' was accepted"
       [ "$status" -lt 128 ] || fail "'$bad' crashed with status $status"
     done
+    # shellcheck disable=SC2086
+    "$exe" --headless --frames 1 --measure 5 $p 2>&1 | grep -q -- "--measure needs a window run" ||
+      fail "a headless --measure is not told why it was refused"
     "$exe" --headless --profile "$scratch/p2" --fresh-profile --frames 5 --seed 7 --step 0.02 \
       --set graphics.width=800 --log-level error || fail "a plain headless run failed"
     echo "frames 3" | "$exe" --drive --profile "$scratch/p2" --scene Demo | grep -qx ok || fail "--drive on standard input"
