@@ -36,7 +36,7 @@ const Card kCards[] = {{"mp5", "MP5", 0, 0, "gun2"},          {"ak47", "AK47", 3
                        {"sniperrifle", "Sniper", 500, 4, "gun5"}, {"grenades", "Grenades", 150, -1, "gun6"},
                        {"unlock_guns", "UnlockAll", 900, -1, "gun7"}};
 
-json storePanel(const MenuSpec& spec) {
+json storePanel(const MenuSetup& setup) {
   const std::string s = "/Panels/Store";
   json cards = json::array(), records = json::array();
   json buy = json::array({nullptr, nullptr, nullptr, nullptr, nullptr}), video = buy;
@@ -58,12 +58,12 @@ json storePanel(const MenuSpec& spec) {
       video[size_t(c.slot)] = p + "/Video";
     }
   }
-  if (spec.unknownCard) {
+  if (setup.unknownCard) {
     cards.push_back(obj("Laser", {}, {text("Name"), text("Details"), text("Price"), obj("Buy", {comp("Button")})}));
     addCard("laser", "Laser", 50);
   }
   json components = json::array({group()});
-  if (spec.withStore)
+  if (setup.withStore)
     components.push_back(comp("StoreUIManager", {{"Submenues", {s + "/GunStore", s + "/ItemStore"}},
                                                  {"TotalPlayerCashTxt", s + "/Cash"},
                                                  {"totalPurchaseables", records},
@@ -78,7 +78,7 @@ json storePanel(const MenuSpec& spec) {
 
 }  // namespace
 
-json menuScene(const MenuSpec& spec) {
+json menuScene(const MenuSetup& setup) {
   json levels = json::array();
   for (int i = 0; i < kLevels; ++i)
     levels.push_back({{"objective", "Clear sector " + std::to_string(i)}, {"reward", 100 * (i + 1)}, {"target", 2}});
@@ -96,7 +96,7 @@ json menuScene(const MenuSpec& spec) {
   json panels = json::array();
   for (const char* name : kPanels) {
     const std::string n = name;
-    if (n == "Store") panels.push_back(storePanel(spec));
+    if (n == "Store") panels.push_back(storePanel(setup));
     else if (n == "Missions") panels.push_back(panel(n, {text("Title"), text("Description")}));
     else if (n == "LevelSelection")
       panels.push_back(panel(n, {obj("Grid", {}, buttons), text("Description"), text("LevelTxt"), text("RewardTxt"),
@@ -125,7 +125,7 @@ json menuScene(const MenuSpec& spec) {
   for (const char* n : {"MP5", "AK47", "M4", "Shotgun", "Sniper"})
     rewardButtons.push_back(std::string("/Panels/Store/GunStore/") + n + "/Video");
   json videosFields = {{"mUimanager", "/Menu"}, {"rewardBtn", rewardButtons}};
-  if (spec.withStore) videosFields["mStoreUIManager"] = "/Panels/Store";
+  if (setup.withStore) videosFields["mStoreUIManager"] = "/Panels/Store";
 
   json objects = json::array();
   objects.push_back(obj("Catalogue", {comp("GameData", {{"Missions", {{{"name", "Desert Storm"},
@@ -144,11 +144,11 @@ json menuScene(const MenuSpec& spec) {
   return {{"name", "Menu"}, {"objects", objects}};
 }
 
-void MenuTest::startMenu(MenuSpec spec) {
+void MenuTest::startMenu(MenuSetup setup) {
   for (SceneObject* root : std::vector<SceneObject*>(engine.world().roots()))
     if (root->persistent()) engine.world().destroy(root);
   frames(1);
-  auto errors = engine.scenes().loadText(menuScene(spec).dump(), "Menu", 1);
+  auto errors = engine.scenes().loadText(menuScene(setup).dump(), "Menu", 1);
   for (auto& e : errors) ADD_FAILURE() << e.describe();
   frames(1);
 }

@@ -12,7 +12,7 @@ class VireoRewardedVideoCalling;
 
 namespace pd::test {
 
-struct MenuSpec {
+struct MenuSetup {
   bool withStore = true;
   /// An extra store card selling an item the store does not stock.
   bool unknownCard = false;
@@ -21,7 +21,7 @@ struct MenuSpec {
 class MenuTest : public GameTest {
  protected:
   /// Loads the menu as build index 1 and runs its first frame.
-  void startMenu(MenuSpec spec = {});
+  void startMenu(MenuSetup setup = {});
   UIManager& menu();
   StoreUIManager& store();
   VireoRewardedVideoCalling& videos();
@@ -32,6 +32,6 @@ class MenuTest : public GameTest {
 };
 
 /// The menu scene text.
-nlohmann::json menuScene(const MenuSpec& spec);
+nlohmann::json menuScene(const MenuSetup& setup);
 
 }  // namespace pd::test
