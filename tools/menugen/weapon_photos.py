@@ -15,6 +15,8 @@ import tempfile
 import zlib
 from pathlib import Path
 
+from icons import write_png
+
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "content/textures/weapons"
 KEY = (255, 0, 255)  # the backdrop, keyed out afterwards
@@ -138,13 +140,6 @@ def cropped(rows, aspect=2.0, margin=0.08):
         out.append(bytes(line))
     return out
 
-
-def write_png(path, width, rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 6, 0, 0, 0))
-    Path(path).write_bytes(png + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():
