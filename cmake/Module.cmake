@@ -6,6 +6,13 @@ function(paradrop_options target)
   endif()
 endfunction()
 
+# Debug information is kept (backtraces, profiles) but compressed: it is most of each test and bench
+# binary, which link whole archives, and a build tree without compression is several gigabytes.
+if(CMAKE_BUILD_TYPE MATCHES "RelWithDebInfo|Debug")
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 if(PARADROP_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PARADROP_FUZZ needs clang (cmake --preset fuzz)")
