@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -249,6 +250,22 @@ bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::v
   return false;
 }
 
+const NearbyColliders* PhysicsWorld::Impl::nearbyFor(const glm::vec3& lo, const glm::vec3& hi) {
+  if (nearby.epoch == treeEpoch) return nearby.covers(lo, hi) ? &nearby : nullptr;
+  // A move's later sweeps and push-outs start a little away from its first query; the margin covers moves
+  // of up to about 15 m/s at 60 steps a second. Bigger boxes (long rays and sweeps) walk the trees.
+  constexpr float kMargin = 0.3f, kLargest = 3.0f;
+  const glm::vec3 size = hi - lo;
+  if (!(size.x <= kLargest && size.y <= kLargest && size.z <= kLargest)) return nullptr;
+  nearby.epoch = treeEpoch;
+  nearby.lo = lo - glm::vec3(kMargin);
+  nearby.hi = hi + glm::vec3(kMargin);
+  nearby.items.clear();
+  walkBox(*broadphase, toBt(nearby.lo), toBt(nearby.hi),
+          [&](uint32_t index, const btDbvtVolume& volume) { nearby.items.push_back({volume, index}); });
+  return &nearby;
+}
+
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHitInfo& out,
                            const QueryFilter& filter) const {
   const float len = glm::length(direction);
@@ -258,7 +275,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   float best = std::isfinite(maxDistance) ? maxDistance : 1e30f;
   int bestIndex = -1;
   glm::vec3 bestNormal(0.0f);
-  walkAlong<false>(*impl_->broadphase, ray, best, [&](uint32_t index) {
+  auto visit = [&](uint32_t index) {
     if (!impl_->visible(index, filter)) return;
     float t;
     glm::vec3 n;
@@ -267,7 +284,16 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
       bestIndex = int(index);
       bestNormal = n;
     }
-  });
+  };
+  const glm::vec3 end = ray.origin + ray.dir * best;
+  if (const NearbyColliders* near = impl_->nearbyFor(glm::min(ray.origin, end), glm::max(ray.origin, end))) {
+    for (const NearbyColliders::Item& item : near->items) {
+      float enter;
+      if (treewalk::rayEntersAabb<false>(item.volume, ray, best, enter)) visit(item.index);
+    }
+  } else {
+    walkAlong<false>(*impl_->broadphase, ray, best, visit);
+  }
   if (bestIndex < 0) return false;
   out.collider = impl_->idOf(uint32_t(bestIndex));
   out.user = impl_->entries[bestIndex].user;
@@ -307,15 +333,16 @@ bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float hei
   cast.radius = radius;
   cast.halfSegment = std::max(0.0f, height * 0.5f - radius);
   cast.dir = motion / length;
-  const Ray ray = makeRay(center, cast.dir, glm::vec3(radius, radius + cast.halfSegment, radius));
+  const glm::vec3 grow(radius, radius + cast.halfSegment, radius);
+  const Ray ray = makeRay(center, cast.dir, grow);
   // Upright boxes, spheres and capsules are solved exactly; other shapes go through Bullet's convex cast.
-  btCapsuleShape capsule(radius, cast.halfSegment * 2.0f);
+  std::optional<btCapsuleShape> capsule;
   const btTransform from(btQuaternion::getIdentity(), toBt(center));
   const btTransform to(btQuaternion::getIdentity(), toBt(center + motion));
   float best = length;
   int bestIndex = -1;
   glm::vec3 bestNormal(0.0f), bestPoint(0.0f);
-  walkAlong<true>(*impl_->broadphase, ray, best, [&](uint32_t index) {
+  auto visit = [&](uint32_t index) {
     if (!impl_->visible(index, filter)) return;
     const ColliderEntry& e = impl_->entries[index];
     const btTransform& xf = e.object->getWorldTransform();
@@ -338,9 +365,10 @@ bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float hei
       touch.point += p;
     } else {
       exact = false;
+      if (!capsule) capsule.emplace(radius, cast.halfSegment * 2.0f);
       SweepCallback cb(*impl_, filter, from.getOrigin(), to.getOrigin());
       cb.m_closestHitFraction = best / length;
-      btCollisionWorld::objectQuerySingle(&capsule, from, to, e.object.get(), e.btShape.get(), xf, cb, 0.0f);
+      btCollisionWorld::objectQuerySingle(&*capsule, from, to, e.object.get(), e.btShape.get(), xf, cb, 0.0f);
       if (cb.m_hitCollisionObject) {  // hasHit() would only compare the fraction this walk started it at
         hit = true;
         touch.distance = cb.m_closestHitFraction * length;
@@ -354,7 +382,16 @@ bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float hei
       bestNormal = touch.normal;
       bestPoint = touch.point;
     }
-  });
+  };
+  const glm::vec3 end = center + motion;
+  if (const NearbyColliders* near = impl_->nearbyFor(glm::min(center, end) - grow, glm::max(center, end) + grow)) {
+    for (const NearbyColliders::Item& item : near->items) {
+      float enter;
+      if (treewalk::rayEntersAabb<true>(item.volume, ray, best, enter)) visit(item.index);
+    }
+  } else {
+    walkAlong<true>(*impl_->broadphase, ray, best, visit);
+  }
   if (bestIndex < 0) return false;
   out.collider = impl_->idOf(uint32_t(bestIndex));
   out.user = impl_->entries[bestIndex].user;
@@ -371,16 +408,15 @@ glm::vec3 PhysicsWorld::depenetrateCapsule(const glm::vec3& center, float radius
   probeShape.radius = radius;
   probeShape.halfSegment = std::max(0.0f, height * 0.5f - radius);
   const glm::vec3 reach(radius, radius + probeShape.halfSegment, radius);
-  btCapsuleShape capsule(radius, probeShape.halfSegment * 2.0f);
-  btCollisionObject probe;
-  probe.setCollisionShape(&capsule);
+  // Bullet's contact test, for shapes without an exact answer, needs a probe object; most moves never do.
+  std::optional<btCapsuleShape> capsule;
+  std::optional<btCollisionObject> probe;
   glm::vec3 total(0.0f);
   for (int i = 0; i < iterations; ++i) {
     const glm::vec3 c = center + total;
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
     float deepest = 0.0f;
     glm::vec3 push(0.0f);
-    walkBox(*impl_->broadphase, toBt(c - reach), toBt(c + reach), [&](uint32_t index) {
+    auto visit = [&](uint32_t index) {
       if (!impl_->visible(index, filter)) return;
       const ColliderEntry& e = impl_->entries[index];
       const btTransform& xf = e.object->getWorldTransform();
@@ -398,8 +434,14 @@ glm::vec3 PhysicsWorld::depenetrateCapsule(const glm::vec3& center, float radius
         local.center = c - p;
         depth = local.penetrationCapsule(e.radius, e.kind == ShapeKind::Capsule ? e.halfSegment : 0.0f, out);
       } else {
-        PenetrationCallback cb(*impl_, filter, &probe);
-        impl_->world->contactPairTest(&probe, e.object.get(), cb);
+        if (!probe) {
+          capsule.emplace(radius, probeShape.halfSegment * 2.0f);
+          probe.emplace();
+          probe->setCollisionShape(&*capsule);
+        }
+        probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(c)));
+        PenetrationCallback cb(*impl_, filter, &*probe);
+        impl_->world->contactPairTest(&*probe, e.object.get(), cb);
         depth = cb.deepest;
         out = toGlm(cb.push);
       }
@@ -407,7 +449,14 @@ glm::vec3 PhysicsWorld::depenetrateCapsule(const glm::vec3& center, float radius
         deepest = depth;
         push = out;
       }
-    });
+    };
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBt(c - reach), toBt(c + reach));
+    if (const NearbyColliders* near = impl_->nearbyFor(c - reach, c + reach)) {
+      for (const NearbyColliders::Item& item : near->items)
+        if (Intersect(item.volume, box)) visit(item.index);
+    } else {
+      walkBox(*impl_->broadphase, box.Mins(), box.Maxs(), [&](uint32_t index, const btDbvtVolume&) { visit(index); });
+    }
     if (deepest <= 1e-4f) break;
     total += push * (deepest + 1e-3f);
   }

@@ -150,7 +150,7 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
       rb->activate(true);
     }
   }
-  if (e->inWorld) impl_->world->updateSingleAabb(e->object.get());
+  if (e->inWorld) impl_->refreshLeaf(e->object.get());
 }
 
 Pose PhysicsWorld::pose(ColliderId id) const {
@@ -169,7 +169,7 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
   ColliderEntry* e = impl_->find(id);
   if (!e || !validLayer(layer) || e->layer == layer) return;
   e->layer = layer;
-  if (e->inWorld) impl_->world->refreshBroadphaseProxy(e->object.get());
+  if (e->inWorld) impl_->refreshProxy(e->object.get());
 }
 
 int PhysicsWorld::layer(ColliderId id) const {
@@ -350,7 +350,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
   // Existing Bullet pairs between the layers are re-filtered.
   for (auto& e : impl_->entries)
     if (e.alive && e.inWorld && (e.layer == a || e.layer == b) && e.isDynamic())
-      impl_->world->refreshBroadphaseProxy(e.object.get());
+      impl_->refreshProxy(e.object.get());
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -380,8 +380,8 @@ void PhysicsWorld::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
     std::erase(ea->ignored, b.index);
     std::erase(eb->ignored, a.index);
     // Let the broadphase offer the pair again.
-    if (ea->inWorld && ea->isDynamic()) impl_->world->refreshBroadphaseProxy(ea->object.get());
-    else if (eb->inWorld) impl_->world->refreshBroadphaseProxy(eb->object.get());
+    if (ea->inWorld && ea->isDynamic()) impl_->refreshProxy(ea->object.get());
+    else if (eb->inWorld) impl_->refreshProxy(eb->object.get());
   }
 }
 
@@ -414,6 +414,7 @@ void PhysicsWorld::step() {
   for (auto& e : impl_->entries)
     if (e.alive && e.inWorld && e.isDynamic()) e.preStepVelocity = toGlm(e.rigid()->getLinearVelocity());
   impl_->world->stepSimulation(dt, 0, dt);
+  impl_->treesChanged();  // bodies moved, and scenery that stayed put settled into the static tree
   // Drag as the game designers know it, applied once per step after gravity.
   for (auto& e : impl_->entries) {
     if (!e.alive || !e.inWorld || !e.isDynamic()) continue;

@@ -210,7 +210,7 @@ void PhysicsWorld::Impl::addToWorld(ColliderEntry& e) {
     // tree for the moving one. Colliders without a body only move through setPose, which refreshes them.
     e.object->setActivationState(ISLAND_SLEEPING);
   }
-  world->updateSingleAabb(e.object.get());
+  refreshLeaf(e.object.get());
   e.inWorld = true;
   ++treeChurn;
   if (e.isTrigger) triggers.push_back(uint32_t(e.object->getUserIndex()));
@@ -224,6 +224,7 @@ void PhysicsWorld::Impl::removeFromWorld(ColliderEntry& e) {
     world->removeCollisionObject(e.object.get());
   e.inWorld = false;
   ++treeChurn;
+  treesChanged();
   const uint32_t index = uint32_t(e.object->getUserIndex());
   std::erase(triggers, index);
 }
@@ -236,6 +237,7 @@ void PhysicsWorld::Impl::rebuildTrees(int bottomUpBelow) {
   // Bullet would go on re-inserting static leaves a few per step, which only wears a tree built whole.
   broadphase->m_fixedleft = 0;
   treeChurn = 0;
+  treesChanged();
 }
 
 void PhysicsWorld::Impl::emit(PhysicsEventKind kind, const TrackedPair& p) {

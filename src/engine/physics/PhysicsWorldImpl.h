@@ -62,6 +62,24 @@ inline uint64_t pairKey(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+/// The colliders around one spot, gathered from both trees with their tree boxes: a character's move asks
+/// for a push-out and a few short sweeps around the same place, and testing this list instead of walking
+/// the trees for each of them roughly halves what a move costs in a crowd. Any change to the trees makes it
+/// stale (`PhysicsWorld::Impl::treeEpoch`).
+struct NearbyColliders {
+  struct alignas(16) Item {  // the box tests load its corners as aligned SSE lanes, as they do a tree node's
+    btDbvtVolume volume;  // the leaf's box exactly as the tree holds it, so tests against it match a walk
+    uint32_t index;
+  };
+  uint64_t epoch = 0;  // the tree epoch it was gathered at; 0: never
+  glm::vec3 lo{0.0f}, hi{0.0f};
+  std::vector<Item> items;
+
+  bool covers(const glm::vec3& a, const glm::vec3& b) const {
+    return a.x >= lo.x && a.y >= lo.y && a.z >= lo.z && b.x <= hi.x && b.y <= hi.y && b.z <= hi.z;
+  }
+};
+
 /// True if a world-space sphere touches a collider.
 bool sphereTouches(btCollisionWorld& world, const ColliderEntry& e, const glm::vec3& center, float radius);
 
@@ -89,6 +107,15 @@ struct PhysicsWorld::Impl {
   double accumulator = 0.0;
   double time = 0.0;
   size_t treeChurn = 0;  // colliders added to or taken from the trees since they were last rebuilt
+  uint64_t treeEpoch = 1;  // bumped by everything that adds, removes, moves or rebuilds a tree leaf
+  NearbyColliders nearby;
+
+  /// Marks the trees changed, so gathered neighbourhoods go stale.
+  void treesChanged() { ++treeEpoch; }
+  /// The gathered colliders covering the box [lo, hi], gathering them if the last gathering went stale and
+  /// the box is small; null when the query must walk the trees (a long ray, or a second spot while the
+  /// first is still fresh).
+  const NearbyColliders* nearbyFor(const glm::vec3& lo, const glm::vec3& hi);
 
   ColliderEntry* find(ColliderId id);
   const ColliderEntry* find(ColliderId id) const;
@@ -110,6 +137,16 @@ struct PhysicsWorld::Impl {
   /// 15 ms; groups of 32 bring it under 3 ms and leave rays a few per cent slower, which suits the middle of play.
   void keepTreesTidy() {
     if (treeChurn >= 64 && treeChurn * 4 >= liveCount) rebuildTrees(32);
+  }
+  /// Moves a collider's tree leaf to where its object now is.
+  void refreshLeaf(btCollisionObject* o) {
+    world->updateSingleAabb(o);
+    treesChanged();
+  }
+  /// Gives a collider a fresh broadphase proxy, so Bullet offers its pairs again.
+  void refreshProxy(btCollisionObject* o) {
+    world->refreshBroadphaseProxy(o);
+    treesChanged();
   }
   /// Settles new scenery into the static tree and rebuilds both trees whole, grouping subtrees of fewer
   /// than bottomUpBelow leaves bottom-up (finer, slower).

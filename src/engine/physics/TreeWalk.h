@@ -132,7 +132,7 @@ void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& 
   }
 }
 
-/// Visits the leaves of both broadphase trees whose boxes overlap [lo, hi].
+/// Visits the leaves of both broadphase trees whose boxes overlap [lo, hi], with their boxes.
 template <class Visit>
 void walkBox(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Visit&& visit) {
   const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -153,7 +153,7 @@ void walkBox(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVe
       if (!Intersect(node->volume, box)) continue;
       if (node->isleaf()) {
         auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), node->volume);
         continue;
       }
       for (const btDbvtNode* child : node->childs) {
