@@ -302,9 +302,11 @@ TEST_F(CrossPromoTest, TheSplashShowsItsAppAndOpensItsPage) {
   EXPECT_EQ(at("/Canvas/Splash/Name")->getComponent<Text>()->text, "Sky Raid");
   at("/Canvas/Splash")->getComponent<crossPromo_splashAd>()->BannerClick();
   EXPECT_THAT(takeOpened(), ElementsAre("https://store.example/details?id=com.maker.sky"));
-  // Every start asks again.
+  // Once shown, a later menu entry (back from a level) neither asks again nor shows it.
   loadMenu({"splash"});
-  until([&] { return replies.splashRequests.load() == 2; });
+  settle(0.3);
+  EXPECT_EQ(replies.splashRequests.load(), 1);
+  EXPECT_FALSE(active("/Canvas/Splash/Name"));
 }
 
 TEST_F(CrossPromoTest, ASplashWithoutANameOrPicturesShowsAnEmptyNameAndNoPictures) {

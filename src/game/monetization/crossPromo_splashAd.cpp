@@ -24,6 +24,7 @@ void crossPromo_splashAd::onStart() {
 
 Routine crossPromo_splashAd::LoadPost() {
   if (crosspromoHelper::Api().empty()) co_return;  // promotions are switched off
+  if (crosspromoHelper::splashShown) co_return;     // once a run is enough
   const std::string address = crosspromoHelper::splashAddress();
   log::debug("{}", address);
   std::optional<std::string> body;
@@ -37,6 +38,7 @@ Routine crossPromo_splashAd::LoadPost() {
   model = std::move(read.value);
   startRoutine(showbuttonimage());
   setKids(true);
+  crosspromoHelper::splashShown = true;
 }
 
 UiImage* crossPromo_splashAd::header() const { return PromoPicture::imageOf(button); }

@@ -9,8 +9,9 @@
 
 namespace pd {
 
-/// A splash panel for the one app the promotion service picks, asked for afresh at every start: its header
-/// picture on the button, its icon and its name. Hidden until the service has answered.
+/// A splash panel for the one app the promotion service picks: its header picture on the button, its icon and
+/// its name. Hidden until the service has answered. Shown once a run: a later menu entry (back from a level)
+/// asks nothing and stays hidden, while one whose splash never arrived asks again.
 class crossPromo_splashAd : public Component {
   PD_COMPONENT(crossPromo_splashAd)
  public:

@@ -11,12 +11,14 @@ namespace pd {
 PD_REGISTER(crosspromoHelper) {
   r.staticField("allapps", &crosspromoHelper::allapps)
       .staticField("counter", &crosspromoHelper::counter)
-      .staticField("swipedelay", &crosspromoHelper::swipedelay);
+      .staticField("swipedelay", &crosspromoHelper::swipedelay)
+      .staticField("splashShown", &crosspromoHelper::splashShown);
 }
 
 std::vector<inappmodel> crosspromoHelper::allapps;
 int crosspromoHelper::counter = 0;
 float crosspromoHelper::swipedelay = 7.0f;
+bool crosspromoHelper::splashShown = false;
 
 namespace {
 constexpr size_t kMaxPackageLength = 255;
@@ -74,6 +76,7 @@ void crosspromoHelper::reset() {
   allapps.clear();
   counter = 0;
   swipedelay = 7.0f;
+  splashShown = false;
 }
 
 }  // namespace pd

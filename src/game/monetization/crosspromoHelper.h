@@ -21,6 +21,9 @@ class crosspromoHelper : public Component {
   static int counter;
   /// Seconds each app stays on an icon or panel before the next.
   static float swipedelay;
+  /// The full-screen splash has been shown in this run: it greets a player once, at the first menu after the
+  /// start, and not again each time he comes back from a level.
+  static bool splashShown;
 
   static void Next();
   /// `counter` modulo the list's length; 0 for an empty list.
@@ -43,7 +46,7 @@ class crosspromoHelper : public Component {
   /// A routine step that asks the service at `address` and puts the reply's body into `body`; a failure
   /// leaves it empty and writes "cross-promotion: <what> not loaded: <reason>".
   static Routine fetch(std::string address, std::string what, std::optional<std::string>& body);
-  /// Forgets the list and the position (a new run in tests).
+  /// Forgets the list, the position and the splash shown (a new run in tests).
   static void reset();
 };
 
