@@ -8,7 +8,8 @@ namespace pd {
 PD_REGISTER(Canvas) {
   r.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortOrder", &Canvas::sortOrder);
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("reservesTop", &Canvas::reservesTop);
 }
 
 namespace {

@@ -18,6 +18,9 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   /// Canvases with a higher order are drawn later, on top, and take touches first.
   int sortOrder = 0;
+  /// Screen pixels along the top that this canvas's strip covers (an ad banner): while it is live, the
+  /// canvases drawn under it lay themselves out below the strip, so nothing of theirs hides behind it.
+  float reservesTop = 0;
 
   /// Screen pixels per canvas unit on a screen of this size.
   float scaleFor(glm::vec2 screen) const;

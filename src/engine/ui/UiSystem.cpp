@@ -64,10 +64,21 @@ void UiSystem::layout() {
   index_.clear();
   index_.reserve(nodes_.capacity());
   const glm::vec2 screen = Input::screenSize();
-  for (Canvas* canvas : rootCanvases()) {
+  const std::vector<Canvas*> roots = rootCanvases();
+  // A strip across the top (the ad banner) pushes the canvases drawn under it down; those drawn over it
+  // (a full-screen ad) keep the whole screen.
+  float strip = 0;
+  int stripOrder = 0;
+  for (const Canvas* c : roots)
+    if (c->reservesTop > strip) {
+      strip = std::min(c->reservesTop, screen.y * 0.5f);
+      stripOrder = c->sortOrder;
+    }
+  for (Canvas* canvas : roots) {
     const float scale = canvas->scaleFor(screen);
     const glm::vec2 size = screen / scale;
-    walk(canvas->object(), Rect2D{0, 0, size.x, size.y}, scale, 1.0f, true, true);
+    const float top = canvas->reservesTop <= 0 && canvas->sortOrder < stripOrder ? strip / scale : 0.0f;
+    walk(canvas->object(), Rect2D{0, top, size.x, size.y - top}, scale, 1.0f, true, true);
   }
 }
 

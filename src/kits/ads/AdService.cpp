@@ -129,7 +129,9 @@ void buildPlaceholder(State& s, World& w, SceneObject& root) {
 
 void buildBanner(State& s, World& w, SceneObject& root) {
   SceneObject& canvas = w.create("Banner", &root);
-  canvas.addComponent<Canvas>().sortOrder = kBannerSortOrder;
+  auto& layer = canvas.addComponent<Canvas>();
+  layer.sortOrder = kBannerSortOrder;
+  layer.reservesTop = kBannerPixels;  // the game's interface makes room for the strip rather than hide under it
   SceneObject& strip = w.create("Strip", &canvas);
   s.strip = &rect(strip, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerPixels});
   strip.addComponent<UiImage>().color = {0.97f, 0.97f, 0.95f, 1};

@@ -114,5 +114,27 @@ TEST_F(UiTest, HigherCanvasesAreOnTopAndHiddenOnesTakeNothing) {
   EXPECT_EQ(probe(), (std::vector<std::string>{"Note:Top", "Note:Low"}));
 }
 
+TEST_F(UiTest, ATopStripPushesTheCanvasesUnderItDownAndNotThoseOverIt) {
+  // A 50-pixel banner strip at order 900; a game canvas under it and a full-screen ad over it.
+  load(R"({"objects": [
+    {"name": "Game", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Header", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+        "pivot": [0.5, 0], "size": [0, 60]}}]},
+      {"name": "Foot", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+        "pivot": [0.5, 1], "size": [0, 60]}}]}]},
+    {"name": "Strip", "components": [{"type": "Canvas", "fields": {"sortOrder": 900, "reservesTop": 50}}]},
+    {"name": "Ad", "components": [{"type": "Canvas", "fields": {"sortOrder": 1000}}], "children": [
+      {"name": "Cover", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+        "size": [0, 0]}}]}]}]})");
+  EXPECT_FLOAT_EQ(get<UiRect>("/Game/Header")->screenRect().y, 50);
+  EXPECT_FLOAT_EQ(get<UiRect>("/Game/Foot")->screenRect().y, 660);  // the bottom stays where it was
+  EXPECT_FLOAT_EQ(get<UiRect>("/Ad/Cover")->screenRect().y, 0);
+  EXPECT_FLOAT_EQ(get<UiRect>("/Ad/Cover")->screenRect().h, 720);
+  // With the strip gone the game has the whole screen again.
+  at("/Strip")->setActive(false);
+  engine.frame();
+  EXPECT_FLOAT_EQ(get<UiRect>("/Game/Header")->screenRect().y, 0);
+}
+
 }  // namespace
 }  // namespace pd::test
