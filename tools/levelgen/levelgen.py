@@ -76,12 +76,18 @@ def bind(target, op, arg=None, component=None):
     return b
 
 
-def button(name, anchor, pos, size, caption, on_click=(), interactable=True, color="#2e5d8a", font=26):
+# The panels' buttons: the way on is green like the menu's PLAY, the others the menu's blue.
+GO, BLUE = "#2f9e48", "#2e5d8a"
+
+
+def button(name, anchor, pos, size, caption, on_click=(), interactable=True, color=BLUE, font=26, icon=""):
+    """A pill button; with an icon the icon sits in its left end and the caption moves over to make room."""
+    shift = size[1] * 0.3 if icon else 0
     return obj(name, [rect(anchor, pos, size),
                       comp("ControlGraphic", shape="rounded", color=color, rimColor="#ffffff70", rimWidth=2,
-                           cornerRadius=min(size[1] // 2, 28)),
+                           cornerRadius=size[1] // 2, icon=icon, iconSize=0.42),
                       comp("Button", interactable=interactable, onClick=list(on_click))],
-               [label("Label", [0.5, 0.5], [0, 0], size, caption, font)])
+               [label("Label", [0.5, 0.5], [shift, 0], size, caption, font)])
 
 
 GAME = "/Game"
@@ -243,7 +249,7 @@ def hud():
                label("Text", [0.5, 0.5], [0, -90], [820, 120], "", 32),
                label("RewardLabel", [0.5, 0.5], [-110, 20], [200, 40], "REWARD", 28, "MiddleRight", "#ffcc66"),
                label("Reward", [0.5, 0.5], [110, 20], [200, 40], "", 32, "MiddleLeft"),
-               button("Close", [0.5, 0.5], [0, 160], [260, 70], "PLAY")], active=True),
+               button("Close", [0.5, 0.5], [0, 160], [260, 80], "PLAY", color=GO, icon="play")], active=True),
         panel("Complete", [comp("LevelComplete", CashReward=p + "/Complete/Cash", Button1=p + "/Complete/Continue",
                                 Button2=p + "/Complete/Replay")],
               [label("Title", [0.5, 0.5], [0, -220], [800, 70], "LEVEL COMPLETE", 56, color="#7dff7a"),
@@ -251,16 +257,16 @@ def hud():
                label("TotalKills", [0.5, 0.5], [130, -100], [240, 40], "0", 32, "MiddleLeft"),
                label("CashLabel", [0.5, 0.5], [-130, -40], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
                label("Cash", [0.5, 0.5], [130, -40], [240, 40], "", 32, "MiddleLeft"),
-               button("Continue", [0.5, 0.5], [-170, 140], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False),
-               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False),
-               button("Home", [0.5, 0.5], [0, 250], [200, 60], "HOME", [gp("OnHomePressed")], False)]),
+               button("Continue", [0.5, 0.5], [-170, 140], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False, color=GO, icon="play"),
+               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload"),
+               button("Home", [0.5, 0.5], [0, 250], [220, 64], "HOME", [gp("OnHomePressed")], False, icon="home")]),
         panel("Failed", [comp("LevelFailed", CashReward=p + "/Failed/Cash", Button1=p + "/Failed/Home",
                               Button2=p + "/Failed/Replay")],
               [label("Title", [0.5, 0.5], [0, -220], [800, 70], "MISSION FAILED", 56, color="#ff6a5a"),
                label("CashLabel", [0.5, 0.5], [-130, -60], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
                label("Cash", [0.5, 0.5], [130, -60], [240, 40], "", 32, "MiddleLeft"),
-               button("Home", [0.5, 0.5], [-170, 140], [280, 80], "HOME", [gp("OnHomePressed")], False),
-               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False)]),
+               button("Home", [0.5, 0.5], [-170, 140], [280, 80], "HOME", [gp("OnHomePressed")], False, icon="home"),
+               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload")]),
         panel("Pause", [comp("LevelPause", SenSlider=p + "/Pause/Slider", senTxt=p + "/Pause/Sen")],
               [label("Title", [0.5, 0.5], [0, -220], [800, 70], "PAUSED", 56),
                label("SenLabel", [0.5, 0.5], [0, -110], [400, 40], "AIM SENSITIVITY", 28, color="#ffcc66"),
@@ -271,9 +277,9 @@ def hud():
                    [obj("Handle", [rect([0, 0.5], [0, 0], [44, 44]),
                                    comp("ControlGraphic", color="#ffcc66", rimColor="#ffffffd0", rimWidth=2)])]),
                label("Sen", [0.5, 0.5], [220, -50], [80, 40], "3.0", 30),
-               button("Resume", [0.5, 0.5], [0, 60], [300, 70], "RESUME", [gp("GamePause")]),
-               button("Replay", [0.5, 0.5], [-170, 160], [280, 70], "REPLAY", [gp("OnReplayPressed")]),
-               button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")])]),
+               button("Resume", [0.5, 0.5], [0, 60], [300, 70], "RESUME", [gp("GamePause")], color=GO, icon="play"),
+               button("Replay", [0.5, 0.5], [-170, 160], [280, 70], "REPLAY", [gp("OnReplayPressed")], icon="reload"),
+               button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")], icon="home")]),
     ])
     # Drawn in this order: the HUD, the controls, the prompts and pop-ups, then the panels over all of them.
     # While a panel is up it dims everything behind it, and the prompts and pop-ups fade out (HudCover).

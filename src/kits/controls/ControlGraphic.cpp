@@ -119,6 +119,12 @@ void ControlGraphic::drawIcon(Draw2D& d, const std::string& icon, glm::vec2 c, f
     p.line({0, -0.7f}, {0, 0.0f}, 0.18f);
     p.tri({-0.32f, -0.05f}, {0.32f, -0.05f}, {0, 0.35f});
     p.polyline({{-0.6f, 0.3f}, {-0.6f, 0.65f}, {0.6f, 0.65f}, {0.6f, 0.3f}}, 0.14f);
+  } else if (icon == "play") {  // a triangle pointing on, a little right of centre to look centred
+    p.tri({-0.38f, -0.6f}, {-0.38f, 0.6f}, {0.62f, 0});
+  } else if (icon == "home") {  // a house: roof, walls and a door
+    p.tri({-0.78f, -0.05f}, {0.78f, -0.05f}, {0, -0.75f});
+    p.polyline({{-0.5f, -0.1f}, {-0.5f, 0.65f}, {0.5f, 0.65f}, {0.5f, -0.1f}}, 0.16f);
+    p.line({0, 0.25f}, {0, 0.65f}, 0.26f);
   } else if (icon == "stick") {  // four small arrowheads round the stick's edge
     for (int i = 0; i < 4; ++i) {
       const float a = float(i) * 0.5f * kPi;
