@@ -172,7 +172,7 @@ def jumper_rig():
                     [camera("FallCamera", [0, 5.0, -2.6], [0, 0.4, 1.2], 6, fov=70)], active=False)
     free_fall["components"][0]["enabled"] = False
     chute = obj("Parachute", [comp("AudioSource", clip="canopy_open", playOnAwake=True)],
-                canopy() + [camera("ChuteCamera", [-2.5, 3.6, -10.5], [0, 2.2, 0], 7, fov=64)], active=False)
+                [obj("Canopy", children=canopy()), camera("ChuteCamera", [-2.5, 3.6, -10.5], [0, 2.2, 0], 7, fov=64)], active=False)
     flyer = obj("Flyer", children=[free_fall, chute], tag="Flyer")
     return obj("Jumper", [comp("Animator", controller="jumper"), comp("RemoveableScript", parachute="./Flyer/Parachute"),
                           comp("Collider", shape="Capsule", radius=0.35, height=1.8, center=[0, 0.9, 0]),
@@ -321,9 +321,12 @@ def interface():
     panel = obj("Landed", [stretch(), comp("Image", color="#000000a8"), comp("PanelGroup")], [
         label("Title", [0.5, 0.5], [0, -150], [900, 80], "TOUCHDOWN", 72, color=GOLD),
         label("Text", [0.5, 0.5], [0, -60], [1000, 50], "Training drop complete. Your first mission is ready.", 32),
+        # The level's panels' look: a green pill with the play arrow in its left end.
         obj("Continue", [rect([0.5, 0.5], [0, 80], [320, 88], [0.5, 0.5]),
-                         comp("Image", color="#2e5d8a"), comp("Button", onClick=[call("SkipButton")])],
-            [label("Label", [0.5, 0.5], [0, 0], [320, 88], "CONTINUE", 34)])], active=False)
+                         comp("ControlGraphic", shape="rounded", color="#2f9e48", rimColor="#ffffff70", rimWidth=2,
+                              cornerRadius=44, icon="play", iconSize=0.5),
+                         comp("Button", onClick=[call("SkipButton")])],
+            [label("Label", [0.5, 0.5], [26, 0], [320, 88], "CONTINUE", 34)])], active=False)
     return canvas([
         round_button("Jump", [1, 1], [-150, -170], 170, "JUMP", [call("jumpNow")], icon=arrow_down(),
                      color="#c9572bee", active=False),

@@ -8,6 +8,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/combat/IntroLookup.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace pd {
 
 PD_REGISTER(RemoveableScript) {
@@ -57,9 +59,40 @@ void RemoveableScript::onCollisionEnter(const Collision& collision) {
     Engine::current().scenes().load("Loading 1");
     return;
   }
+  // On the ground the boost has nothing left to do: its button goes, and the canopy falls in behind him.
+  if (boost) OnPointerUp();
+  startRoutine(collapseCanopy());
   SceneObject* canvas = Engine::current().world().findByName("Canvas");
   if (!canvas) log::warn("intro: landing: no object named \"Canvas\", no landing panel");
+  IntroLookup::show(canvas ? canvas->find("Boost") : nullptr, false);
   IntroLookup::show(IntroLookup::child(canvas, 4, "landing panel"), true);
+}
+
+Routine RemoveableScript::collapseCanopy() {
+  SceneObject* chute = parachute.get();
+  SceneObject* cloth = chute ? chute->find("Canopy") : nullptr;
+  if (!cloth) {
+    log::warn("intro: landing: the parachute has no \"Canopy\" to collapse");
+    co_return;
+  }
+  Ref<SceneObject> canopy(cloth);
+  const glm::vec3 pose = cloth->localPosition();
+  const glm::quat turn = cloth->localRotation();
+  // The emptied cloth tips forwards, away from the canopy camera behind him, and settles flat in just over a
+  // second; the cells' chord shrinks as the air goes out of them.
+  constexpr int kSteps = 24;
+  constexpr double kSeconds = 1.2;
+  for (int i = 1; i <= kSteps; ++i) {
+    co_await seconds(kSeconds / kSteps);
+    SceneObject* c = canopy.get();
+    if (!c) co_return;
+    const float t = float(i) / float(kSteps);
+    const float ease = t * t;
+    c->setLocalRotation(glm::angleAxis(glm::radians(82.0f * ease), glm::vec3(1, 0, 0)) * turn);
+    c->setLocalScale(glm::vec3(1.0f, 1.0f, 1.0f - 0.8f * ease));
+    c->setLocalPosition(pose + glm::vec3(0, -0.8f * ease, 0.6f * ease));
+  }
+  if (SceneObject* c = canopy.get()) c->setActive(false);
 }
 
 }  // namespace pd

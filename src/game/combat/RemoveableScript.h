@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
 
 namespace pd {
 
@@ -7,7 +8,7 @@ class Rigidbody;
 
 /// Sits on the intro's jumper: while the boost button is held he falls faster (physics drag 0.3 instead of
 /// 1.0), and touching the ground tagged "Terrain" ends the intro: "Loading 1" loads, or on level 0 the
-/// landing panel (child 4 of "Canvas") is shown.
+/// landing panel (child 4 of "Canvas") is shown, the boost button hidden and the canopy collapsed.
 class RemoveableScript : public Component {
   PD_COMPONENT(RemoveableScript)
  public:
@@ -27,6 +28,8 @@ class RemoveableScript : public Component {
 
  private:
   Rigidbody* body() const;
+  /// Tips the parachute's "Canopy" over and flattens it, then hides it (the canopy camera stays).
+  Routine collapseCanopy();
   void setDrag(float drag);
   bool landed_ = false;
 };

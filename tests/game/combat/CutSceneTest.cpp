@@ -76,6 +76,13 @@ TEST_F(IntroTest, LevelZeroNeverOffersSkipAndLandsOnThePanel) {
   EXPECT_TRUE(active("/Canvas/Landed"));
   EXPECT_FALSE(active("/Canvas/Skip"));
   EXPECT_TRUE(jumper()->getComponent<RemoveableScript>()->landed());
+  // On the ground the boost button goes (it showed dimmed behind the panel) and the canopy falls in.
+  EXPECT_FALSE(active("/Canvas/Boost"));
+  EXPECT_FLOAT_EQ(drag(), 1.0f);
+  EXPECT_TRUE(active("/Jumper/Parachute/Canopy"));
+  advance(1.5);
+  EXPECT_FALSE(active("/Jumper/Parachute/Canopy"));
+  EXPECT_TRUE(active("/Jumper/Parachute/ChuteCamera"));
   // The panel's button goes on to the loading screen.
   at("/Canvas/Landed/Continue")->sendMessage("Press");
   at("/Canvas/Landed/Continue")->sendMessage("Release");
