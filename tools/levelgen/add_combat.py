@@ -194,7 +194,12 @@ def main():
         GunBullets=shown + "/Ammo", grenadesTxt="/Canvas/Controls/Grenade/Count/Text")]})
     has_indicators = any(c["type"] == "OffScreenIndicator" for o in objects for c in o.get("components", []))
     if not has_indicators:
-        objects.append({"name": "Indicators", "components": [comp("OffScreenIndicator")]})
+        # Edge arrows slide out from under the thumb controls and the pause button, so none hides behind one.
+        controls = [f"/Canvas/Controls/{n}" for n in ("Joystick", "Fire", "Zoom", "Jump", "Crouch", "Reload", "Weapon",
+                                                       "Grenade")]
+        riding = ["/Canvas/HorseControls/StickBase", "/Canvas/HorseControls/Dismount", "/Canvas/HorseJump"]
+        keep_clear = controls + ["/Canvas/HUD/PauseBtn"] + (riding if horse_path else [])
+        objects.append({"name": "Indicators", "components": [comp("OffScreenIndicator", keepClear=keep_clear)]})
     text = json.dumps(scene, indent=1)
     if horse_path:
         text = text.replace("/Levels/HORSE", horse_path)

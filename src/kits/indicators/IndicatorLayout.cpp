@@ -40,4 +40,43 @@ IndicatorPlacement IndicatorLayout::place(const CameraView& view, glm::vec2 scre
   return out;
 }
 
+namespace {
+
+bool overlaps(glm::vec2 p, float radius, const Rect2D& r) {
+  return p.x + radius > r.x && p.x - radius < r.x + r.w && p.y + radius > r.y && p.y - radius < r.y + r.h;
+}
+
+bool clearOfAll(glm::vec2 p, float radius, const std::vector<Rect2D>& rects) {
+  return std::none_of(rects.begin(), rects.end(), [&](const Rect2D& r) { return overlaps(p, radius, r); });
+}
+
+}  // namespace
+
+glm::vec2 IndicatorLayout::clearOf(glm::vec2 position, float radius, const std::vector<Rect2D>& keepClear,
+                                   glm::vec2 screen, float margin) {
+  if (clearOfAll(position, radius, keepClear)) return position;
+  // Arrows on the left or right edge slide up or down it; those on the top or bottom slide sideways.
+  const glm::vec2 half = screen * 0.5f;
+  const glm::vec2 off = glm::abs(position - half) / glm::max(half - glm::vec2(margin), glm::vec2(1.0f));
+  const int axis = off.x >= off.y ? 1 : 0;
+  const float lo = std::min(margin, half[axis]), hi = std::max(screen[axis] - margin, half[axis]);
+  // The candidates are the spots just past each rectangle's two ends along the edge.
+  glm::vec2 best = position;
+  float bestMove = 1e30f;
+  for (const Rect2D& r : keepClear) {
+    const float start = axis == 1 ? r.y : r.x, length = axis == 1 ? r.h : r.w;
+    for (float along : {start - radius, start + length + radius}) {
+      if (along < lo || along > hi) continue;
+      glm::vec2 q = position;
+      q[axis] = along;
+      const float move = std::abs(along - position[axis]);
+      if (move < bestMove && clearOfAll(q, radius * 0.999f, keepClear)) {
+        best = q;
+        bestMove = move;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace pd

@@ -1,7 +1,10 @@
 #pragma once
 #include "engine/render/CameraView.h"
+#include "engine/render/Draw2D.h"
 
 #include <glm/vec2.hpp>
+
+#include <vector>
 
 namespace pd {
 
@@ -19,6 +22,11 @@ class IndicatorLayout {
   /// Places an indicator for a world point seen by `view` on a screen of `screen` pixels; arrows keep
   /// `margin` pixels from the edges.
   static IndicatorPlacement place(const CameraView& view, glm::vec2 screen, const glm::vec3& target, float margin);
+  /// Slides an edge arrow of `radius` along its edge until it is off every rectangle of `keepClear` (the
+  /// on-screen controls it would sit under), staying `margin` from the screen's ends; the nearer free spot wins.
+  /// An arrow with nowhere free to go stays where it was.
+  static glm::vec2 clearOf(glm::vec2 position, float radius, const std::vector<Rect2D>& keepClear, glm::vec2 screen,
+                           float margin);
 };
 
 }  // namespace pd

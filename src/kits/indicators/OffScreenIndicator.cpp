@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "kits/controls/HudCover.h"
 #include "kits/indicators/IndicatorLayout.h"
 
@@ -19,7 +20,8 @@ PD_REGISTER(OffScreenIndicator) {
       .field("markOnScreen", &OffScreenIndicator::markOnScreen)
       .field("maximumDistance", &OffScreenIndicator::maximumDistance)
       .field("enemyColor", &OffScreenIndicator::enemyColor)
-      .field("pickupColor", &OffScreenIndicator::pickupColor);
+      .field("pickupColor", &OffScreenIndicator::pickupColor)
+      .field("keepClear", &OffScreenIndicator::keepClear);
 }
 
 namespace {
@@ -100,10 +102,22 @@ float OffScreenIndicator::unitScale(glm::vec2 screen) {
   return std::sqrt((s.x / 1280.0f) * (s.y / 720.0f));
 }
 
+std::vector<Rect2D> OffScreenIndicator::clearRects() const {
+  std::vector<Rect2D> rects;
+  for (const Ref<SceneObject>& c : keepClear) {
+    const SceneObject* o = c.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (const UiRect* r = o->getComponent<UiRect>(); r && r->screenRect().w > 0 && r->screenRect().h > 0)
+      rects.push_back(r->screenRect());
+  }
+  return rects;
+}
+
 void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& view) const {
   // Margins and arrows are in canvas units, so they keep their share of the screen at any resolution.
   const float k = unitScale(size);
   const float arrow = arrowSize * k;
+  const std::vector<Rect2D> controls = clearRects();
   for (const Entry& e : entries_) {
     const SceneObject* t = e.target.get();
     if (!t || !t->activeInHierarchy()) continue;
@@ -119,12 +133,13 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
       d.triangle(q + glm::vec2(0, arrow * 0.5f), q + glm::vec2(-arrow * 0.4f, -arrow * 0.2f), q + glm::vec2(arrow * 0.4f, -arrow * 0.2f), col);
       continue;
     }
-    // An arrowhead on a dark disc, pointing the way to turn.
+    // An arrowhead on a dark disc, pointing the way to turn, never hidden under a control.
+    const glm::vec2 spot = IndicatorLayout::clearOf(p.position, arrow * 1.1f, controls, size, edgeMargin * k);
     const glm::vec2 dir(std::cos(p.angle), std::sin(p.angle));
     const glm::vec2 side(-dir.y, dir.x);
-    d.disc(p.position, arrow * 0.95f, {0, 0, 0, 0.35f * col.a});
-    d.triangle(p.position + dir * (arrow * 0.75f), p.position - dir * (arrow * 0.45f) + side * (arrow * 0.6f),
-               p.position - dir * (arrow * 0.45f) - side * (arrow * 0.6f), col);
+    d.disc(spot, arrow * 0.95f, {0, 0, 0, 0.35f * col.a});
+    d.triangle(spot + dir * (arrow * 0.75f), spot - dir * (arrow * 0.45f) + side * (arrow * 0.6f),
+               spot - dir * (arrow * 0.45f) - side * (arrow * 0.6f), col);
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/Registry.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Draw2D.h"
+
+#include <vector>
 
 namespace pd {
 
@@ -22,6 +25,8 @@ class OffScreenIndicator : public Component {
   float maximumDistance = 0;      ///< targets farther than this get no indicator; 0 for no limit
   glm::vec4 enemyColor{0.95f, 0.2f, 0.15f, 0.9f};
   glm::vec4 pickupColor{0.3f, 0.95f, 0.4f, 0.9f};
+  /// On-screen controls (objects with a UiRect) that edge arrows slide out from under while they are shown.
+  std::vector<Ref<SceneObject>> keepClear;
 
   /// The live manager of the scene, or nullptr.
   static OffScreenIndicator* instance();
@@ -53,6 +58,8 @@ class OffScreenIndicator : public Component {
     Ref<SceneObject> target;
     IndicatorKind kind;
   };
+  /// The screen rectangles of the shown `keepClear` controls.
+  std::vector<Rect2D> clearRects() const;
   std::vector<Entry> entries_;
 };
 

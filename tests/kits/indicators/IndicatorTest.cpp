@@ -57,6 +57,35 @@ TEST(IndicatorLayout, TargetsInViewGetMarkersAndTheRestEdgeArrowsPointingTheirWa
   }
 }
 
+TEST(IndicatorLayout, EdgeArrowsSlideAlongTheirEdgeOutFromUnderControls) {
+  // A right-edge thumb button and a bottom-edge one stacked over a second control, on a 1280 x 720 screen.
+  const Rect2D crouch{1180, 380, 80, 80}, reload{900, 610, 84, 84}, fire{1000, 600, 80, 80};
+  const std::vector<Rect2D> controls{crouch, reload};
+  constexpr float r = 18;
+  struct Case {
+    const char* what;
+    glm::vec2 arrow;
+    std::vector<Rect2D> rects;
+    glm::vec2 expected;
+  };
+  const Case cases[] = {
+      {"clear of every control: unmoved", {1240, 200}, controls, {1240, 200}},
+      {"under the upper half of a right-edge button: up", {1240, 400}, controls, {1240, 380 - r}},
+      {"under its lower half: down", {1240, 450}, controls, {1240, 460 + r}},
+      {"under a bottom-edge button: sideways", {970, 680}, controls, {984 + r, 680}},
+      // Sliding right out of the reload button would land under the fire button: left is the free way.
+      {"the nearer side blocked by a neighbour: the other", {960, 680}, {reload, fire}, {900 - r, 680}},
+      // A button filling the whole edge leaves nowhere to go.
+      {"nowhere free: unmoved", {1240, 400}, {{1200, 0, 80, 720}}, {1240, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec2 got = IndicatorLayout::clearOf(c.arrow, r, c.rects, kScreen, kMargin);
+    EXPECT_NEAR(got.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(got.y, c.expected.y, 0.01f);
+  }
+}
+
 TEST(IndicatorLayout, ATurnedCameraSeesWhatItFaces) {
   CameraView view;
   view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // now facing +x
