@@ -1,14 +1,12 @@
 #pragma once
-#include "engine/core/Ref.h"
-#include "kits/ads/AdUnit.h"
+#include "kits/ads/AudienceAdObject.h"
+
+#include <cstdint>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace pd {
-
-class SceneObject;
 
 /// Banner sizes the network serves.
 enum class AudienceAdSize { BannerHeight50, BannerHeight90 };
@@ -16,13 +14,11 @@ enum class AudienceAdSize { BannerHeight50, BannerHeight90 };
 enum class AudienceAdPosition { Top, Bottom };
 
 /// An Audience Network banner view: loads, then shows as a strip across the screen until disposed.
-class AudienceAdView : public std::enable_shared_from_this<AudienceAdView> {
+class AudienceAdView : public AudienceAdObject<AudienceAdView> {
  public:
   /// A view for a banner placement.
   AudienceAdView(std::string placementId, AudienceAdSize size);
   ~AudienceAdView();
-  AudienceAdView(const AudienceAdView&) = delete;
-  AudienceAdView& operator=(const AudienceAdView&) = delete;
 
   /// The banner loaded.
   std::function<void()> AdViewDidLoad;
@@ -33,8 +29,6 @@ class AudienceAdView : public std::enable_shared_from_this<AudienceAdView> {
   /// The player clicked the banner.
   std::function<void()> AdViewDidClick;
 
-  /// Ties the callbacks to a scene object: once it is gone they are dropped.
-  void Register(SceneObject& host);
   /// Starts loading.
   void LoadAd();
   /// Shows the loaded banner; false when it has not loaded.
@@ -43,16 +37,9 @@ class AudienceAdView : public std::enable_shared_from_this<AudienceAdView> {
   void Dispose();
   /// Whether the strip is on screen.
   bool shown() const { return strip_ != 0; }
-  /// Whether the view was released.
-  bool disposed() const { return disposed_; }
 
  private:
-  void post(std::function<void(AudienceAdView&)> fn);
-  std::string placementId_;
-  AdUnit unit_;
-  Ref<SceneObject> host_;
   uint64_t strip_ = 0;
-  bool disposed_ = false;
 };
 
 }  // namespace pd

@@ -2,41 +2,27 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/settings/Settings.h"
-#include "kits/ads/AdService.h"
-#include "kits/ads/AudienceNetwork.h"
-#include "kits/ads/AudienceNetworkEvents.h"
 
 namespace pd {
 
 AudienceRewardedVideoAd::AudienceRewardedVideoAd(std::string placementId)
-    : placementId_(std::move(placementId)), unit_(audience::kName, "Rewarded video", "ads.networks.audience.rewarded") {}
-AudienceRewardedVideoAd::~AudienceRewardedVideoAd() = default;
-
-void AudienceRewardedVideoAd::Register(SceneObject& host) { host_ = &host; }
-
-void AudienceRewardedVideoAd::post(std::function<void(AudienceRewardedVideoAd&)> fn) {
-  audience::postFor(*this, host_, std::move(fn));
-}
+    : AudienceAdObject(std::move(placementId), "Rewarded video", "ads.networks.audience.rewarded") {}
 
 void AudienceRewardedVideoAd::LoadAd() {
-  if (disposed_) return;
-  audience::loadFor(*this, AudienceNetwork::validPlacementId(placementId_), unit_, host_, &AudienceRewardedVideoAd::RewardedVideoAdDidLoad,
-                    &AudienceRewardedVideoAd::RewardedVideoAdDidFailWithError);
+  load(&AudienceRewardedVideoAd::RewardedVideoAdDidLoad, &AudienceRewardedVideoAd::RewardedVideoAdDidFailWithError);
 }
 
-bool AudienceRewardedVideoAd::IsValid() { return !disposed_ && unit_.ready(); }
-
 bool AudienceRewardedVideoAd::Show() {
-  if (disposed_ || !unit_.ready()) return false;
-  if (unit_.behaviour().outcome == AdOutcome::Failed) {
+  if (disposed() || !unit().ready()) return false;
+  if (unit().behaviour().outcome == AdOutcome::Failed) {
     // The video could not play: its screen goes away without a close.
-    unit_.clear();
+    unit().clear();
     post([](AudienceRewardedVideoAd& a) { audience::fire(a.RewardedVideoAdActivityDestroyed); });
     return true;
   }
   // "validated" (the server confirms), "rejected" (it refuses) or "none" (it never answers).
   const std::string validation = Settings::instance().getString("ads.networks.audience.rewarded.validation", "validated");
-  const bool shown = unit_.show(
+  const bool shown = unit().show(
       true,
       [this](AdOutcome) {
         post([](AudienceRewardedVideoAd& a) {
@@ -50,11 +36,6 @@ bool AudienceRewardedVideoAd::Show() {
       });
   if (shown) post([](AudienceRewardedVideoAd& a) { audience::fire(a.RewardedVideoAdWillLogImpression); });
   return shown;
-}
-
-void AudienceRewardedVideoAd::Dispose() {
-  disposed_ = true;
-  unit_.clear();
 }
 
 }  // namespace pd
