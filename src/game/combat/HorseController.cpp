@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Show.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 
@@ -29,9 +30,6 @@ PD_REGISTER(HorseController) {
 }
 
 namespace {
-void show(const Ref<SceneObject>& o, bool shown) {
-  if (auto* p = o.get()) p->setActive(shown);
-}
 void showFirstChild(const Ref<SceneObject>& holder, bool shown) {
   if (auto* h = holder.get(); h && h->childCount() > 0) h->child(0)->setActive(shown);
 }

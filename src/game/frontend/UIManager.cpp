@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Show.h"
 #include "engine/os/OS.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/settings/Settings.h"
@@ -132,12 +133,12 @@ void UIManager::Back() {
 }
 
 Routine UIManager::returnFromLevel() {
-  if (auto* cover = loadingPanel2.get()) cover->setActive(true);
+  show(loadingPanel2, true);
   co_await seconds(6);
   FbLogger::Instance().logEvent("SA Loading After Gameplay Next Btn");
   Monotization::ShowAdsNonFB();
   co_await seconds(1);
-  if (auto* cover = loadingPanel2.get()) cover->setActive(false);
+  show(loadingPanel2, false);
   OpenMenu("Missions");
   GameplayController::next = false;
 }
@@ -150,7 +151,7 @@ void UIManager::PlayClassic() {
 }
 
 void UIManager::showPopUp(const Ref<SceneObject>& panel, bool on) {
-  if (auto* p = panel.get()) p->setActive(on);
+  show(panel, on);
   popUpClick();
 }
 
@@ -162,10 +163,10 @@ void UIManager::exitPanel_Off() { showPopUp(exitPanel, false); }
 void UIManager::quitApplication() { OS::Quit(); }
 
 void UIManager::EnableGuns() {
-  if (auto* p = StorePanel.get()) p->setActive(true);
+  show(StorePanel, true);
 }
 void UIManager::DisableGuns() {
-  if (auto* p = StorePanel.get()) p->setActive(false);
+  show(StorePanel, false);
 }
 
 std::string UIManager::pageAddress(const std::string& typeOfButton) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Show.h"
 
 namespace pd {
 
@@ -12,22 +13,16 @@ PD_REGISTER(firstcutsceen) {
       .op("skip", &firstcutsceen::skip);
 }
 
-namespace {
-void setShown(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* s = o.get()) s->setActive(on);
-}
-}  // namespace
-
 void firstcutsceen::onStart() { startRoutine(run()); }
 
 Routine firstcutsceen::run() {
-  setShown(Image1, true);
+  show(Image1, true);
   co_await seconds(6);
-  setShown(Image1, false);
-  setShown(Image2, true);
+  show(Image1, false);
+  show(Image2, true);
   co_await seconds(7);
-  setShown(Image2, false);
-  setShown(Image3, true);
+  show(Image2, false);
+  show(Image3, true);
 }
 
 void firstcutsceen::skip() { Engine::current().scenes().load(2); }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Show.h"
 #include "engine/input/Input.h"
 #include "engine/os/OS.h"
 #include "engine/prefs/PrefsStore.h"
@@ -95,9 +96,6 @@ PD_REGISTER(GameplayController) {
 }
 
 namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (auto* p = o.get()) p->setActive(on);
-}
 void write(const Ref<Text>& t, const std::string& s) {
   if (auto* p = t.get()) p->setText(s);
 }

@@ -1,17 +1,12 @@
 // The control tutorial of the first level: every control but the one being taught is hidden, a prompt
 // points at it, and using it reveals the next one. Each step runs once per installation.
 #include "engine/core/Engine.h"
+#include "engine/core/Show.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/core/WeaponEquipper.h"
 #include "game/mission/GameplayController.h"
 
 namespace pd {
-
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (auto* p = o.get()) p->setActive(on);
-}
-}  // namespace
 
 void GameplayController::tutorialStart() {
   PrefsStore& p = PrefsStore::instance();

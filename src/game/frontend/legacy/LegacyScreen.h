@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Show.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/frontend/Constant.h"
 
@@ -10,7 +11,7 @@
 namespace pd::legacy {
 
 /// What the classic screens share: their own coin balance, the select sound on a screen's audio source,
-/// and showing or hiding an authored object that may be missing.
+/// and showing one entry of a list.
 
 /// The coin balance of the classic screens.
 inline int coins() { return PrefsStore::instance().GetInt("highScoreCoin"); }
@@ -21,13 +22,9 @@ inline void playSelect(AudioSource* source, const std::string& clip) {
   if (source && !clip.empty() && Constant::IsSoundOn()) source->PlayOneShot(clip, 1.0f);
 }
 
-inline void setShown(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.get()) o->setActive(shown);
-}
-
 /// Shows entry `index` of a list (when it lies inside it) and hides the others.
 inline void showOnly(const std::vector<Ref<SceneObject>>& list, int index) {
-  for (size_t i = 0; i < list.size(); ++i) setShown(list[i], int(i) == index);
+  for (size_t i = 0; i < list.size(); ++i) show(list[i], int(i) == index);
 }
 
 }  // namespace pd::legacy

@@ -37,14 +37,14 @@ Routine LevelSlectionManager::refresh() {
   co_await seconds(0.5);
   firstUnlock = PrefsStore::instance().GetInt("unlockNum");
   if (firstUnlock >= 0 && size_t(firstUnlock) < imageButton.size())
-    legacy::setShown(imageButton[size_t(firstUnlock)], true);
+    show(imageButton[size_t(firstUnlock)], true);
   indexLevel = firstUnlock;
   once = false;
 }
 
 void LevelSlectionManager::LevelSelectionButtons(int any) {
   for (size_t i = 0; i < imageButton.size(); ++i) {
-    legacy::setShown(imageButton[i], int(i) == any);
+    show(imageButton[i], int(i) == any);
     if (int(i) != any) continue;
     log::debug("{}any value", any);
     // The grid may hold more buttons than the catalogue has levels; those select nothing.

@@ -8,7 +8,7 @@ PD_REGISTER(LockedLevels) { r.field("locks", &LockedLevels::locks); }
 
 void LockedLevels::onStart() {
   const int unlocked = PrefsStore::instance().GetInt("unlockNum");
-  for (size_t i = 0; i < locks.size(); ++i) legacy::setShown(locks[i], unlocked < int(i));
+  for (size_t i = 0; i < locks.size(); ++i) show(locks[i], unlocked < int(i));
 }
 
 }  // namespace pd

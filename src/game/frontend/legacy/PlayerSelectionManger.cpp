@@ -39,15 +39,15 @@ void PlayerSelectionManger::PlayerSelection(int any) {
   playerNum = any;
   for (size_t i = 0; i < players.size(); ++i) {
     const bool chosen = int(i) == any;
-    if (i < playerInfo.size()) legacy::setShown(playerInfo[i], chosen);
-    legacy::setShown(players[i], chosen);
+    if (i < playerInfo.size()) show(playerInfo[i], chosen);
+    show(players[i], chosen);
   }
 }
 
 void PlayerSelectionManger::hideBought() {
   // The second player covers the first, as the count says: buying it takes both buy buttons away.
   const int bought = playersBought();
-  for (size_t i = 0; i < buyButtons.size() && int(i) < bought; ++i) legacy::setShown(buyButtons[i], false);
+  for (size_t i = 0; i < buyButtons.size() && int(i) < bought; ++i) show(buyButtons[i], false);
 }
 
 void PlayerSelectionManger::BuyButtonP1() { buy(1, 2000); }

@@ -6,7 +6,6 @@
 
 namespace pd {
 
-using legacy::setShown;
 using S = StartPanel;
 
 PD_REGISTER(StartPanel) {
@@ -42,7 +41,7 @@ void StartPanel::onStart() {
   legacy::setCoins(5000);
   log::debug("load start");
   audi = object().getComponent<AudioSource>();
-  if (!first) setShown(levelSelection, true);
+  if (!first) show(levelSelection, true);
 }
 
 void StartPanel::onFrame() {
@@ -51,7 +50,7 @@ void StartPanel::onFrame() {
 
 void StartPanel::go(std::initializer_list<Step> steps) {
   legacy::playSelect(audi.get(), selectSound);
-  for (const auto& [panel, shown] : steps) setShown(this->*panel, shown);
+  for (const auto& [panel, shown] : steps) show(this->*panel, shown);
 }
 
 void StartPanel::StartButton() {

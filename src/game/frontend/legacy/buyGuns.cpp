@@ -30,16 +30,16 @@ const buyGuns::Gun buyGuns::kGuns[2] = {
 bool buyGuns::bought(const Gun& gun) { return PrefsStore::instance().GetInt(gun.boughtKey) == 1; }
 
 void buyGuns::swapButtons(const Gun& gun) {
-  legacy::setShown(this->*gun.buyButton, false);
-  legacy::setShown(this->*gun.selectButton, true);
+  show(this->*gun.buyButton, false);
+  show(this->*gun.selectButton, true);
 }
 
 void buyGuns::onStart() {
   checkGunsBtns = true;
   for (const Gun& gun : kGuns) {
     if (!bought(gun)) continue;
-    legacy::setShown(NextButton, true);
-    legacy::setShown(this->*gun.lock, false);
+    show(NextButton, true);
+    show(this->*gun.lock, false);
     swapButtons(gun);
   }
 }
@@ -60,8 +60,8 @@ void buyGuns::gunBuyButton(int any) {
   legacy::setCoins(legacy::coins() - gun.price);
   PrefsStore::instance().SetInt(gun.boughtKey, 1);
   log::debug("gun{} Bought {}", any, PrefsStore::instance().GetInt(gun.boughtKey));
-  legacy::setShown(this->*gun.lock, false);
-  legacy::setShown(NextButton, true);
+  show(this->*gun.lock, false);
+  show(NextButton, true);
   checkGunsBtns = true;
 }
 
