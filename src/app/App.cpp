@@ -78,6 +78,13 @@ int App::startUp() {
     return 1;
   }
   const std::filesystem::path content = OS::ContentDirectory();
+  if (int status = loadSettings(content); status != 0) return status;
+  if (int status = openStore(); status != 0) return status;
+  if (int status = startEngine(content); status != 0) return status;
+  return loadFirstScene(content);
+}
+
+int App::loadSettings(const std::filesystem::path& content) {
   // The automatic player and scripts never play on the player's own saved game unless told to.
   if ((options_.autoplay || !options_.script.empty()) && options_.profile.empty()) {
     std::error_code ec;
@@ -102,7 +109,10 @@ int App::startUp() {
   }
   if (badSet) return 2;
   Settings::instance() = std::move(loaded.settings);
+  return 0;
+}
 
+int App::openStore() {
   const std::filesystem::path profile = profileDir();
   if (options_.freshProfile) {
     if (auto ec = PrefsStore::removeFiles(profile)) {
@@ -113,7 +123,11 @@ int App::startUp() {
   PrefsOpenResult opened = store_.open(profile);
   if (!opened && !opened.waiting) log::warn("saved progress will not be kept this run: {}", opened.error);
   if (!opened.movedAside.empty()) log::warn("a damaged store was moved to {}", opened.movedAside.string());
+  return 0;
+}
 
+int App::startEngine(const std::filesystem::path& content) {
+  const std::filesystem::path profile = profileDir();
   Engine::Options eo;
   eo.step = options_.step;
   eo.seed = options_.seed;
@@ -139,13 +153,14 @@ int App::startUp() {
   nav.cacheDir = profile / "navcache";
   engine.addSystem(std::make_unique<NavSystem>(nav));
   AudioSystem::install(engine, Settings::instance().getFloat("audio.volume", 1.0f));
-  if (options_.headless) {
-    StopSignals::install(engine);
-    RenderSystem::install(engine, nullptr);
-  } else {
-    if (int status = openWindow(); status != 0) return status;
-  }
+  if (!options_.headless) return openWindow();
+  StopSignals::install(engine);
+  RenderSystem::install(engine, nullptr);
+  return 0;
+}
 
+int App::loadFirstScene(const std::filesystem::path& content) {
+  Engine& engine = *engine_;
   auto listErrors = engine.scenes().loadList(content / "scenes.json");
   for (auto& e : listErrors) std::cerr << "paradrop: " << e.describe() << "\n";
   if (!listErrors.empty()) return 1;

@@ -27,6 +27,11 @@ class App {
 
  private:
   int startUp();
+  // The steps of starting up; each returns the exit status, 0 to go on.
+  int loadSettings(const std::filesystem::path& content);
+  int openStore();
+  int startEngine(const std::filesystem::path& content);
+  int loadFirstScene(const std::filesystem::path& content);
   int openWindow();
   int runHeadless();
   int runWindowed();

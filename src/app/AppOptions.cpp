@@ -6,9 +6,10 @@
 
 namespace pd {
 
-std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& message) {
-  CLI::App cli{"Paradrop: a first-person shooter. Plays in a window, or headless for tests and tools.", "paradrop"};
-  bool version = false;
+namespace {
+
+// Every option, written into `out`; returns --level's option, to tell whether it was given.
+CLI::Option* addOptions(CLI::App& cli, AppOptions& out, bool& version) {
   cli.add_flag("--version", version, "Print the version and exit");
   cli.add_flag("--headless", out.headless, "Run without a window, GL or audio device, in fixed time steps");
   cli.add_option("--profile", out.profile, "Folder of the saved store and the player's settings file");
@@ -25,7 +26,7 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
   cli.add_flag("--autoplay", out.autoplay,
                "Play headless with the automatic player and print its progress (exit 0 on a win): the whole road "
                "from the start-up screen through the menu, the intro and the level back to the menu");
-  auto* level = cli.add_option("--level", out.level,
+  CLI::Option* level = cli.add_option("--level", out.level,
                                "With --autoplay: play this level straight away, from 0, without the road")
                     ->check(CLI::Range(0, 999));
   cli.add_flag("--window", out.window,
@@ -37,6 +38,60 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
       ->check(CLI::Range(0.1, 3600.0));
   cli.add_option("--log-level", out.logLevel, "Console log level")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+  return level;
+}
+
+// Options that only work together, or not at all together; fills in what they imply (--drive, --script and
+// --autoplay without a window run headless). Returns what is wrong, or nothing.
+std::string combine(AppOptions& out, bool levelGiven) {
+  if (out.drive && !out.script.empty()) {
+    return "--drive and --script cannot be used together";
+  }
+  out.road = out.autoplay && !levelGiven && out.scene.empty();
+  if (out.freshProfile && out.profile.empty()) {
+    // Without a folder this would wipe the player's own saved game.
+    return "--fresh-profile needs --profile DIR";
+  }
+  if (out.window && !out.autoplay && out.script.empty()) {
+    return "--window needs --autoplay or --script FILE";
+  }
+  if (!out.screenshot.empty() && !out.frames && !out.window) {
+    return "--screenshot needs --frames N";
+  }
+  for (auto& s : out.sets)
+    if (s.find('=') == std::string::npos) {
+      return "--set takes key.path=value, got \"" + s + "\"";
+    }
+  if (out.level != 0 && !out.autoplay) {
+    return "--level needs --autoplay";
+  }
+  if (out.window && (out.headless || out.drive)) {
+    return "--window cannot be used with --headless or --drive";
+  }
+  if (out.window && out.autoplay && !out.script.empty()) {
+    return "--autoplay and --script cannot be used together";
+  }
+  if (out.drive || ((!out.script.empty() || out.autoplay) && !out.window)) out.headless = true;
+  if (!out.screenshot.empty() && out.headless) {
+    return "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
+  }
+  if (out.measure && (out.headless || !out.script.empty())) {
+    // Headless frames run on virtual time, and scripts on the fixed step: neither has frame times to measure.
+    return "--measure needs a window run; it cannot be used headless (or with --drive, --script, or --autoplay "
+           "without --window)";
+  }
+  if (out.headless && !out.drive && out.script.empty() && !out.autoplay && !out.frames) {
+    return "--headless needs something to do: --drive, --script FILE, --frames N or --autoplay";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& message) {
+  CLI::App cli{"Paradrop: a first-person shooter. Plays in a window, or headless for tests and tools.", "paradrop"};
+  bool version = false;
+  const CLI::Option* level = addOptions(cli, out, version);
   cli.allow_extras(false);
   try {
     cli.parse(argc, argv);
@@ -51,56 +106,8 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out, std
     message = std::string("paradrop ") + PARADROP_VERSION;
     return 0;
   }
-  if (out.drive && !out.script.empty()) {
-    message = "--drive and --script cannot be used together";
-    return 2;
-  }
-  out.road = out.autoplay && level->count() == 0 && out.scene.empty();
-  if (out.freshProfile && out.profile.empty()) {
-    // Without a folder this would wipe the player's own saved game.
-    message = "--fresh-profile needs --profile DIR";
-    return 2;
-  }
-  if (out.window && !out.autoplay && out.script.empty()) {
-    message = "--window needs --autoplay or --script FILE";
-    return 2;
-  }
-  if (!out.screenshot.empty() && !out.frames && !out.window) {
-    message = "--screenshot needs --frames N";
-    return 2;
-  }
-  for (auto& s : out.sets)
-    if (s.find('=') == std::string::npos) {
-      message = "--set takes key.path=value, got \"" + s + "\"";
-      return 2;
-    }
-  if (out.level != 0 && !out.autoplay) {
-    message = "--level needs --autoplay";
-    return 2;
-  }
-  if (out.window && (out.headless || out.drive)) {
-    message = "--window cannot be used with --headless or --drive";
-    return 2;
-  }
-  if (out.window && out.autoplay && !out.script.empty()) {
-    message = "--autoplay and --script cannot be used together";
-    return 2;
-  }
-  if (out.drive || ((!out.script.empty() || out.autoplay) && !out.window)) out.headless = true;
-  if (!out.screenshot.empty() && out.headless) {
-    message = "--screenshot needs a window; it cannot be used headless (or with --drive, --script, --autoplay)";
-    return 2;
-  }
-  if (out.measure && (out.headless || !out.script.empty())) {
-    // Headless frames run on virtual time, and scripts on the fixed step: neither has frame times to measure.
-    message = "--measure needs a window run; it cannot be used headless (or with --drive, --script, or --autoplay "
-              "without --window)";
-    return 2;
-  }
-  if (out.headless && !out.drive && out.script.empty() && !out.autoplay && !out.frames) {
-    message = "--headless needs something to do: --drive, --script FILE, --frames N or --autoplay";
-    return 2;
-  }
+  message = combine(out, level->count() != 0);
+  if (!message.empty()) return 2;
   return std::nullopt;
 }
 

@@ -238,73 +238,82 @@ void AutoPilot::beforeFrame() {
 
   followTutorial();
   PlayerWeapons* weapons = engine_.world().findComponent<PlayerWeapons>();
-  TerroristAI* t = pickTarget(eye->position(), player->object());
-  target_ = t ? Ref<TerroristAI>(*t) : Ref<TerroristAI>{};
-  bool wantFire = false;
-  bool wantWalk = false;
-  if (t) {
-    const glm::vec3 point = t->object().position() + glm::vec3(0, kChest, 0);
-    const glm::vec3 toTarget = point - eye->position();
-    targetDistance_ = glm::length(toTarget);
-    aim(*eye, point, dt);
+  bool wantFire = engage(*player, *eye, weapons ? weapons->current() : nullptr, dt);
+  bool singleShot = false;
+  if (weapons) {
+    const Weapon* w = weapons->current();
+    singleShot = w && !w->automatic;
+    if (reloadWait_ > 0) reloadWait_ -= dt;
+    if (tendWeapons(*weapons)) wantFire = false;
+  }
+  holdFire(wantFire, singleShot);
+}
 
-    const bool inSight = visible(*t, eye->position(), player->object());
-    RaycastHit under;
-    onTarget_ = Physics::Raycast(eye->position(), eye->forward(), 300.0f, under, kAllLayers, &player->object()) &&
-                belongsTo(under.object.get(), t->object());
-    // Rounds that cannot reach are wasted and give the position away: close in first.
-    const Weapon* inHand = weapons ? weapons->current() : nullptr;
-    const float reach = inHand ? inHand->range : 0.0f;
-    wantFire = onTarget_ && targetDistance_ <= reach;
-    // In sight and within reach: stand and shoot down the sights; otherwise close in.
-    const float standOff = inHand && inHand->scope ? reach : std::min(0.8f * reach, kStandOff);
-    wantWalk = !inSight || targetDistance_ > std::max(kCloseEnough, standOff);
-    zoom(inSight && targetDistance_ > kZoomFrom && !wantWalk);
-    walk(player->object(), *eye, t->object().position(), wantWalk, dt);
-  } else {
+bool AutoPilot::engage(FPSPlayer& player, SceneObject& eye, const Weapon* inHand, float dt) {
+  TerroristAI* t = pickTarget(eye.position(), player.object());
+  target_ = t ? Ref<TerroristAI>(*t) : Ref<TerroristAI>{};
+  if (!t) {
     targetDistance_ = 0;
     onTarget_ = false;
     zoom(false);
+    return false;
   }
+  const glm::vec3 point = t->object().position() + glm::vec3(0, kChest, 0);
+  targetDistance_ = glm::length(point - eye.position());
+  aim(eye, point, dt);
 
-  bool singleShot = false;
-  if (weapons) {
-    Weapon* w = weapons->current();
-    singleShot = w && !w->automatic;
-    if (reloadWait_ > 0) reloadWait_ -= dt;
-    const int best = bestGun(*weapons);
-    if (best >= 0 && best != weapons->currentWeapon && tapped_.empty() && tapCooldown_ == 0 &&
-        !weapons->switching() && !weapons->reloading() && startSlot_ < 0) {
-      // A better gun is carried (one bought in the store, or the one in hand ran dry): cycle to it.
-      wantFire = false;
+  const bool inSight = visible(*t, eye.position(), player.object());
+  RaycastHit under;
+  onTarget_ = Physics::Raycast(eye.position(), eye.forward(), 300.0f, under, kAllLayers, &player.object()) &&
+              belongsTo(under.object.get(), t->object());
+  // Rounds that cannot reach are wasted and give the position away: close in first.
+  const float reach = inHand ? inHand->range : 0.0f;
+  // In sight and within reach: stand and shoot down the sights; otherwise close in.
+  const float standOff = inHand && inHand->scope ? reach : std::min(0.8f * reach, kStandOff);
+  const bool wantWalk = !inSight || targetDistance_ > std::max(kCloseEnough, standOff);
+  zoom(inSight && targetDistance_ > kZoomFrom && !wantWalk);
+  walk(player.object(), eye, t->object().position(), wantWalk, dt);
+  return onTarget_ && targetDistance_ <= reach;
+}
+
+bool AutoPilot::tendWeapons(PlayerWeapons& weapons) {
+  Weapon* w = weapons.current();
+  const int best = bestGun(weapons);
+  if (best >= 0 && best != weapons.currentWeapon && tapped_.empty() && tapCooldown_ == 0 && !weapons.switching() &&
+      !weapons.reloading() && startSlot_ < 0) {
+    // A better gun is carried (one bought in the store, or the one in hand ran dry): cycle to it.
+    tapFor("Weapon", kTapFrames);
+    tapCooldown_ = 30;
+    return true;
+  }
+  if (w && w->bulletsLeft == 0 && w->canReload()) {
+    // Reload an empty magazine rather than clicking on it, and give the reload its time.
+    if (reloadWait_ <= 0 && tapped_.empty()) {
+      tapFor("Reload", kTapFrames);
+      reloadWait_ = w->reloadTime + 0.3f;
+    }
+    return true;
+  }
+  if (startSlot_ >= 0 && tapCooldown_ == 0 && tapped_.empty()) {
+    // Changing weapon for the tutorial left another one in hand: cycle back to the gun held before.
+    if (weapons.currentWeapon == startSlot_) {
+      startSlot_ = -1;
+    } else {
       tapFor("Weapon", kTapFrames);
-      tapCooldown_ = 30;
-    } else if (w && w->bulletsLeft == 0 && w->canReload()) {
-      // Reload an empty magazine rather than clicking on it, and give the reload its time.
-      wantFire = false;
-      if (reloadWait_ <= 0 && tapped_.empty()) {
-        tapFor("Reload", kTapFrames);
-        reloadWait_ = w->reloadTime + 0.3f;
-      }
-    } else if (startSlot_ >= 0 && tapCooldown_ == 0 && tapped_.empty()) {
-      // Changing weapon for the tutorial left another one in hand: cycle back to the gun held before.
-      if (weapons->currentWeapon == startSlot_) {
-        startSlot_ = -1;
-      } else {
-        tapFor("Weapon", kTapFrames);
-        tapCooldown_ = 45;
-      }
+      tapCooldown_ = 45;
     }
   }
+  return false;
+}
 
+void AutoPilot::holdFire(bool wantFire, bool singleShot) {
   // The fire button may come and go (the tutorial shows it late): hold it whenever it is there.
-  if (tapped_ != "Fire") {
-    ControlButton* fire = button("Fire");
-    const bool held = fire && fire->isPressed();
-    if (held && singleShot) hold("Fire", false);  // a rifle that fires once per press: let go, press again
-    else if (wantFire != held) hold("Fire", wantFire);
-    firing_ = wantFire && fire;
-  }
+  if (tapped_ == "Fire") return;
+  ControlButton* fire = button("Fire");
+  const bool held = fire && fire->isPressed();
+  if (held && singleShot) hold("Fire", false);  // a rifle that fires once per press: let go, press again
+  else if (wantFire != held) hold("Fire", wantFire);
+  firing_ = wantFire && fire;
 }
 
 }  // namespace pd

@@ -12,9 +12,11 @@ namespace pd {
 
 class ControlButton;
 class Engine;
+class FPSPlayer;
 class PlayerWeapons;
 class SceneObject;
 class TerroristAI;
+class Weapon;
 
 /// The automatic player of the headless autoplay. Each frame, before any component's frame, it works the
 /// level's on-screen controls as a player's thumbs would: drags the look pad toward the nearest living
@@ -54,6 +56,11 @@ class AutoPilot : public System {
   /// Aims down the sights (zoom) or not.
   void zoom(bool wanted);
   void followTutorial();
+  // The steps of a frame of play: close in on and aim at the chosen target (true: fire), see to the guns
+  // (true: hold fire while changing or reloading), press or let go of the fire button.
+  bool engage(FPSPlayer& player, SceneObject& eye, const Weapon* inHand, float dt);
+  bool tendWeapons(PlayerWeapons& weapons);
+  void holdFire(bool wantFire, bool singleShot);
   void hold(const char* control, bool down);
   void tapFor(const char* control, int frames);
   ControlButton* button(const char* control) const;

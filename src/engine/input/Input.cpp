@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -80,57 +81,68 @@ void releaseEverything() {
   s.mouseFingerDown = false;
 }
 
-// Applies one event; false when it must wait for the next frame.
+// Each step applies one event; false when it must wait for the next frame.
+
+bool applyTouch(const QueuedEvent& e, uint64_t ch, std::unordered_set<uint64_t>& edged) {
+  Touch* t = findTouch(e.code);
+  if (t && t->phase == TouchPhase::Ended) t = nullptr;  // handled below: waits
+  if (edged.count(ch)) {
+    // Only further motion of a finger already moving this frame merges in.
+    if (t && e.phase == TouchPhase::Moved && t->phase == TouchPhase::Moved) {
+      t->deltaPosition += e.pos - t->position;
+      t->position = e.pos;
+      return true;
+    }
+    return false;
+  }
+  if (e.phase == TouchPhase::Stationary) return true;
+  Touch* live = findTouch(e.code);
+  if (live && (live->phase == TouchPhase::Ended || live->phase == TouchPhase::Canceled)) return false;
+  if (!live) {
+    // Motion or lifting of a finger that never went down is ignored.
+    if (e.phase != TouchPhase::Began) return true;
+    S().touches.push_back(Touch{e.code, TouchPhase::Began, e.pos, {0.0f, 0.0f}});
+  } else {
+    live->deltaPosition = e.pos - live->position;
+    live->position = e.pos;
+    // A second "Began" for a finger already down is motion.
+    live->phase = e.phase == TouchPhase::Began ? TouchPhase::Moved : e.phase;
+  }
+  edged.insert(ch);
+  return true;
+}
+
+enum class HeldChange { None, Waits, Made };
+
+// A key or button, held or not: a repeat, or a release of one not held, changes nothing; a second change on
+// the same channel in one frame waits for the next. `released` may be null (pad buttons keep no release).
+template <size_t N>
+HeldChange applyHeld(std::bitset<N>& held, std::bitset<N>& pressed, std::type_identity_t<std::bitset<N>>* released,
+                     size_t code, bool down, uint64_t ch, std::unordered_set<uint64_t>& edged) {
+  if (held[code] == down) return HeldChange::None;
+  if (edged.count(ch)) return HeldChange::Waits;
+  held[code] = down;
+  if (down) pressed[code] = true;
+  else if (released) (*released)[code] = true;
+  edged.insert(ch);
+  return HeldChange::Made;
+}
+
 bool apply(const QueuedEvent& e, std::unordered_set<uint64_t>& edged) {
   State& s = S();
   const uint64_t ch = channel(e);
+  const size_t code = size_t(e.code);
   switch (e.kind) {
-    case Kind::Touch: {
-      Touch* t = findTouch(e.code);
-      if (t && t->phase == TouchPhase::Ended) t = nullptr;  // handled below: waits
-      if (edged.count(ch)) {
-        // Only further motion of a finger already moving this frame merges in.
-        if (t && e.phase == TouchPhase::Moved && t->phase == TouchPhase::Moved) {
-          t->deltaPosition += e.pos - t->position;
-          t->position = e.pos;
-          return true;
-        }
-        return false;
-      }
-      if (e.phase == TouchPhase::Stationary) return true;
-      Touch* live = findTouch(e.code);
-      if (live && (live->phase == TouchPhase::Ended || live->phase == TouchPhase::Canceled)) return false;
-      if (!live) {
-        // Motion or lifting of a finger that never went down is ignored.
-        if (e.phase != TouchPhase::Began) return true;
-        s.touches.push_back(Touch{e.code, TouchPhase::Began, e.pos, {0.0f, 0.0f}});
-      } else {
-        live->deltaPosition = e.pos - live->position;
-        live->position = e.pos;
-        // A second "Began" for a finger already down is motion.
-        live->phase = e.phase == TouchPhase::Began ? TouchPhase::Moved : e.phase;
-      }
-      edged.insert(ch);
-      return true;
-    }
-    case Kind::Key: {
+    case Kind::Touch:
+      return applyTouch(e, ch, edged);
+    case Kind::Key:
       if (e.code <= 0 || e.code >= SDL_NUM_SCANCODES) return true;
-      if (s.keys[size_t(e.code)] == e.down) return true;  // auto-repeat, or a release of a key not held
-      if (edged.count(ch)) return false;
-      s.keys[size_t(e.code)] = e.down;
-      (e.down ? s.keysDown : s.keysUp)[size_t(e.code)] = true;
-      edged.insert(ch);
-      return true;
-    }
+      return applyHeld(s.keys, s.keysDown, &s.keysUp, code, e.down, ch, edged) != HeldChange::Waits;
     case Kind::MouseButton: {
       if (e.code <= 0 || e.code >= kMouseButtons) return true;
-      if (s.mouse[size_t(e.code)] == e.down) return true;
-      if (edged.count(ch)) return false;
-      s.mouse[size_t(e.code)] = e.down;
-      (e.down ? s.mouseDown : s.mouseUp)[size_t(e.code)] = true;
-      s.mousePos = e.pos;
-      edged.insert(ch);
-      return true;
+      const HeldChange change = applyHeld(s.mouse, s.mouseDown, &s.mouseUp, code, e.down, ch, edged);
+      if (change == HeldChange::Made) s.mousePos = e.pos;
+      return change != HeldChange::Waits;
     }
     case Kind::MouseMotion:
       s.mousePos = e.pos;
@@ -140,17 +152,11 @@ bool apply(const QueuedEvent& e, std::unordered_set<uint64_t>& edged) {
       s.wheel += e.value;
       return true;
     case Kind::PadAxis:
-      if (e.code >= 0 && e.code < SDL_CONTROLLER_AXIS_MAX) s.padAxes[size_t(e.code)] = e.value;
+      if (e.code >= 0 && e.code < SDL_CONTROLLER_AXIS_MAX) s.padAxes[code] = e.value;
       return true;
-    case Kind::PadButton: {
+    case Kind::PadButton:
       if (e.code < 0 || e.code >= SDL_CONTROLLER_BUTTON_MAX) return true;
-      if (s.pad[size_t(e.code)] == e.down) return true;
-      if (edged.count(ch)) return false;
-      s.pad[size_t(e.code)] = e.down;
-      if (e.down) s.padDown[size_t(e.code)] = true;
-      edged.insert(ch);
-      return true;
-    }
+      return applyHeld(s.pad, s.padDown, nullptr, code, e.down, ch, edged) != HeldChange::Waits;
     case Kind::PadConnected:
       s.padConnected = e.down;
       if (!e.down) {

@@ -34,6 +34,54 @@ void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// What a cache file says before its tiles.
+struct CacheHeader {
+  std::uint64_t key = 0;
+  float agent[3]{};  // radius, height, climb
+  dtNavMeshParams params{};
+  std::uint32_t tiles = 0;
+};
+
+// Reads and checks the header; empty when it is sound, else what is wrong.
+std::string readHeader(Reader& r, std::uint64_t expectedKey, CacheHeader& h) {
+  char magic[8];
+  std::uint32_t version = 0;
+  if (!r.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
+      !r.read(&version, sizeof version) || version != kFileVersion) {
+    return "not a navigation cache of this version";
+  }
+  if (!r.read(&h.key, sizeof h.key) || h.key != expectedKey) return "cache file was built from other geometry";
+  if (!r.read(h.agent, sizeof h.agent) || !r.read(&h.params, sizeof h.params) || !r.read(&h.tiles, sizeof h.tiles)) {
+    return "cache header is malformed";
+  }
+  for (float a : h.agent) {
+    if (!std::isfinite(a) || a < 0) return "cache header is malformed: the agent size is not a finite number";
+  }
+  if (std::string why = NavTileCheck::params(h.params, h.tiles); !why.empty()) return "cache header is malformed: " + why;
+  return {};
+}
+
+// Checks each tile and hands it to the mesh, which then owns it; empty when all went in, else what is wrong.
+std::string readTiles(Reader& r, const CacheHeader& h, dtNavMesh& mesh) {
+  for (std::uint32_t i = 0; i < h.tiles; ++i) {
+    std::uint32_t size = 0;
+    if (!r.read(&size, sizeof size) || size > r.buf.size() - r.at) return "cache tile is cut short";
+    // Detour trusts every count and index of a tile it is given: the whole tile is checked first.
+    if (std::string why = NavTileCheck::tile(r.buf.data() + r.at, size, h.params); !why.empty()) {
+      return "cache tile " + std::to_string(i) + " is malformed: " + why;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) return "out of memory for a cache tile";
+    std::memcpy(data, r.buf.data() + r.at, size);
+    r.at += size;
+    if (dtStatusFailed(mesh.addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      return "cache tile does not fit the mesh";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::uint64_t NavMeshData::checksum(const unsigned char* p, std::size_t n) {
@@ -196,66 +244,21 @@ std::shared_ptr<NavMeshData> NavMeshData::fromBytes(std::vector<unsigned char> b
   buf.resize(buf.size() - sizeof stored);
 
   Reader r{buf};
-  char magic[8];
-  std::uint32_t version = 0;
-  std::uint64_t key = 0;
-  float agent[3];
-  dtNavMeshParams params;
-  std::uint32_t tiles = 0;
-  if (!r.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
-      !r.read(&version, sizeof version) || version != kFileVersion) {
-    setError(error, "not a navigation cache of this version");
+  CacheHeader header;
+  if (std::string why = readHeader(r, expectedKey, header); !why.empty()) {
+    setError(error, std::move(why));
     return nullptr;
   }
-  if (!r.read(&key, sizeof key) || key != expectedKey) {
-    setError(error, "cache file was built from other geometry");
-    return nullptr;
-  }
-  if (!r.read(agent, sizeof agent) || !r.read(&params, sizeof params) || !r.read(&tiles, sizeof tiles)) {
-    setError(error, "cache header is malformed");
-    return nullptr;
-  }
-  for (float a : agent) {
-    if (!std::isfinite(a) || a < 0) {
-      setError(error, "cache header is malformed: the agent size is not a finite number");
-      return nullptr;
-    }
-  }
-  if (std::string why = NavTileCheck::params(params, tiles); !why.empty()) {
-    setError(error, "cache header is malformed: " + why);
-    return nullptr;
-  }
-
   dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+  if (!mesh || dtStatusFailed(mesh->init(&header.params))) {
     dtFreeNavMesh(mesh);
     setError(error, "cannot set up the navigation mesh");
     return nullptr;
   }
-  auto result = std::make_shared<NavMeshData>(mesh, key, agent[0], agent[1], agent[2]);
-  for (std::uint32_t i = 0; i < tiles; ++i) {
-    std::uint32_t size = 0;
-    if (!r.read(&size, sizeof size) || size > buf.size() - r.at) {
-      setError(error, "cache tile is cut short");
-      return nullptr;
-    }
-    // Detour trusts every count and index of a tile it is given: the whole tile is checked first.
-    if (std::string why = NavTileCheck::tile(buf.data() + r.at, size, params); !why.empty()) {
-      setError(error, "cache tile " + std::to_string(i) + " is malformed: " + why);
-      return nullptr;
-    }
-    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-    if (!data) {
-      setError(error, "out of memory for a cache tile");
-      return nullptr;
-    }
-    std::memcpy(data, buf.data() + r.at, size);
-    r.at += size;
-    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(data);
-      setError(error, "cache tile does not fit the mesh");
-      return nullptr;
-    }
+  auto result = std::make_shared<NavMeshData>(mesh, header.key, header.agent[0], header.agent[1], header.agent[2]);
+  if (std::string why = readTiles(r, header, *mesh); !why.empty()) {
+    setError(error, std::move(why));
+    return nullptr;
   }
   if (r.at != buf.size()) {
     setError(error, "cache file has trailing bytes");

@@ -65,6 +65,66 @@ bool isDamage(int rc) {
 // Another program (a second copy of the game) holds the store: waiting mends it, moving the file would not.
 bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+// The steps of opening the store. Each returns SQLite's code.
+
+// Checks the whole file; `damage` says what is wrong when the check ran and found a fault.
+int checkIntegrity(sqlite3* db, std::string& damage) {
+  int rc = SQLITE_OK;
+  const std::string check = pragmaText(db, "PRAGMA integrity_check", rc);
+  if (rc != SQLITE_OK || check == "ok") return rc;
+  // The report can run to many lines; the first few say enough for one log line.
+  std::string summary = check.substr(0, 200);
+  for (char& c : summary) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  damage = "integrity check failed: " + summary + (check.size() > summary.size() ? "..." : "");
+  return rc;
+}
+
+// A write-ahead log where the filesystem allows one (`wal` says so), else a rollback journal with full syncs;
+// `step` names what failed.
+int setUpJournal(sqlite3* db, bool& wal, const char*& step) {
+  int rc = SQLITE_OK;
+  const std::string mode = pragmaText(db, "PRAGMA journal_mode=WAL", rc);
+  step = "journal mode";
+  if (rc != SQLITE_OK) return rc;
+  wal = mode == "wal";
+  if (wal) {
+    rc = exec(db, "PRAGMA synchronous=NORMAL");
+  } else {
+    // Filesystems without shared memory cannot do WAL; a rollback journal with full syncs is as safe.
+    pd::log::warn("prefs: write-ahead log unavailable (mode '{}'); using a rollback journal", mode);
+    rc = exec(db, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=FULL");
+  }
+  step = "sync mode";
+  if (rc != SQLITE_OK) return rc;
+  exec(db, "PRAGMA journal_size_limit=1048576");
+  return SQLITE_OK;
+}
+
+// SQLite opens a store it may read but not write (no room for its shared-memory file, a read-only folder)
+// without complaint, and every commit would fail: a write that is rolled back finds out now.
+int probeWrite(sqlite3* db) {
+  int rc = SQLITE_OK;
+  const std::string version = pragmaText(db, "PRAGMA user_version", rc);
+  if (rc == SQLITE_OK) rc = exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    rc = exec(db, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
+    exec(db, "ROLLBACK");
+  }
+  return rc;
+}
+
+int prepareStatements(sqlite3* db, sqlite3_stmt*& upsert, sqlite3_stmt*& erase) {
+  int rc = sqlite3_prepare_v2(db,
+                              "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                              -1, &upsert, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr);
+  return rc;
+}
+
 // How long the frame thread waits for the store's lock when it commits: briefly, and retried next frame.
 constexpr int kFrameLockWaitMs = 20;
 
@@ -234,56 +294,28 @@ PrefsStore::Attempt PrefsStore::tryOpen(const std::filesystem::path& file, std::
   // waits for it (commits later wait only briefly, as they run on the frame thread).
   sqlite3_busy_timeout(db_, lockWaitMs);
 
-  const std::string check = pragmaText(db_, "PRAGMA integrity_check", rc);
+  std::string damage;
+  rc = checkIntegrity(db_, damage);
   if (rc != SQLITE_OK) return fail(rc, "integrity check");
-  if (check != "ok") {
-    // The report can run to many lines; the first few say enough for one log line.
-    std::string summary = check.substr(0, 200);
-    for (char& c : summary) {
-      if (c == '\n' || c == '\r') c = ' ';
-    }
-    error = "integrity check failed: " + summary + (check.size() > summary.size() ? "..." : "");
+  if (!damage.empty()) {
+    error = damage;
     closeDb();
     return Attempt::Damaged;
   }
-
   // Everything up to here only reads, so a damaged file is moved aside exactly as it was found.
   PrefsFileReader::Values loaded;
   rc = PrefsFileReader::readValues(db_, loaded);
   if (rc != SQLITE_OK) return fail(rc, "read");
 
-  const std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", rc);
-  if (rc != SQLITE_OK) return fail(rc, "journal mode");
-  const bool wal = mode == "wal";
-  if (wal) {
-    rc = exec(db_, "PRAGMA synchronous=NORMAL");
-  } else {
-    // Filesystems without shared memory cannot do WAL; a rollback journal with full syncs is as safe.
-    pd::log::warn("prefs: write-ahead log unavailable (mode '{}'); using a rollback journal", mode);
-    rc = exec(db_, "PRAGMA journal_mode=DELETE");
-    if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=FULL");
-  }
-  if (rc != SQLITE_OK) return fail(rc, "sync mode");
-  exec(db_, "PRAGMA journal_size_limit=1048576");
-
+  bool wal = false;
+  const char* step = "";
+  rc = setUpJournal(db_, wal, step);
+  if (rc != SQLITE_OK) return fail(rc, step);
   rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
   if (rc != SQLITE_OK) return fail(rc, "create table");
-
-  // SQLite opens a store it may read but not write (no room for its shared-memory file, a read-only
-  // folder) without complaint, and every commit would fail: a write that is rolled back finds out now.
-  const std::string version = pragmaText(db_, "PRAGMA user_version", rc);
-  if (rc == SQLITE_OK) rc = exec(db_, "BEGIN IMMEDIATE");
-  if (rc == SQLITE_OK) {
-    rc = exec(db_, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
-    exec(db_, "ROLLBACK");
-  }
+  rc = probeWrite(db_);
   if (rc != SQLITE_OK) return fail(rc, "write");
-
-  rc = sqlite3_prepare_v2(db_,
-                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                          -1, &upsert_, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+  rc = prepareStatements(db_, upsert_, erase_);
   if (rc != SQLITE_OK) return fail(rc, "prepare");
 
   if (wal) {

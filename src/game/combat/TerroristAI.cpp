@@ -241,78 +241,68 @@ void TerroristAI::fireStep(float dt) {
   }
 }
 
-void TerroristAI::onFrame() {
-  const float dt = Time::deltaTime();
-  if (CanFire && !CanFreez && !isDead) fireStep(dt);
+bool TerroristAI::roundIsOver() {
+  const GameManager* gm = GameManager::instance();
+  return gm && (gm->gameState == GameState::Completed || gm->gameState == GameState::Failed);
+}
 
-  if (GameManager* gm = GameManager::instance();
-      gm && (gm->gameState == GameState::Completed || gm->gameState == GameState::Failed)) {
-    isAlerted = true;
-    doShoot(false);
-    doIdle();
-    setDestination(object().position());
-    return;
-  }
-  if (isDead) return;
+void TerroristAI::standDown() {
+  isAlerted = true;
+  doShoot(false);
+  doIdle();
+  setDestination(object().position());
+}
 
+bool TerroristAI::hitReactionEnding() {
   Animator* anim = animator.get();
-  if (CanFreez || (anim && !hit.empty() && [&] {
-        AnimatorStateInfo s = anim->GetCurrentAnimatorStateInfo(0);
-        return s.isName(hit) && s.normalizedTime > 0.9f;
-      }())) {
-    halt();
+  if (!anim || hit.empty()) return false;
+  const AnimatorStateInfo s = anim->GetCurrentAnimatorStateInfo(0);
+  return s.isName(hit) && s.normalizedTime > 0.9f;
+}
+
+bool TerroristAI::headForNextWaypoint() {
+  nextWaypoint();
+  const glm::vec3& target = _totalWaypoints[size_t(indexOfPosition)];
+  if (!differs(destination(), target)) return false;
+  setDestination(target);
+  return true;
+}
+
+void TerroristAI::unalertedStep(float dt) {
+  // A walker without waypoints has nowhere to go and stands.
+  if (_StartBehave != StartBehave::WALKER || _totalWaypoints.empty()) {
+    doIdle();
     return;
   }
-  if (anim) anim->SetFloat("State_ID", StateID);
-
-  const bool haveWaypoints = !_totalWaypoints.empty();
-  if (!isAlerted) {
-    // A walker without waypoints has nowhere to go and stands.
-    if (_StartBehave != StartBehave::WALKER || !haveWaypoints) {
-      doIdle();
-      return;
-    }
-    if (remaining() >= kNearWaypoint) {
-      doWalk();
-      return;
-    }
-    stayTimer += dt;
-    if (stayTimer < StayTime) {
-      doIdle();
-      return;
-    }
-    stayTimer = 0;
-    nextWaypoint();
-    const glm::vec3& target = _totalWaypoints[size_t(indexOfPosition)];
-    if (differs(destination(), target)) setDestination(target);
-    else doIdle();
+  if (remaining() >= kNearWaypoint) {
+    doWalk();
     return;
   }
-
-  if (!PlayerTarget) {
-    if (findPlayer()) headNearPlayer(5);
+  stayTimer += dt;
+  if (stayTimer < StayTime) {
+    doIdle();
     return;
   }
+  stayTimer = 0;
+  if (!headForNextWaypoint()) doIdle();
+}
 
-  // A waypoint runner without waypoints closes in on the player instead.
-  if (_AlertBehave == AlertBehave::WAYPOINTS && haveWaypoints) {
-    if (remaining() >= kNearWaypoint) {
-      doRun();
-      doShoot(false);
-      return;
-    }
-    shootTimer += dt;
-    if (shootTimer >= ShootTime) {
-      shootTimer = 0;
-      nextWaypoint();
-      const glm::vec3& target = _totalWaypoints[size_t(indexOfPosition)];
-      if (differs(destination(), target)) setDestination(target);
-      return;
-    }
-    doShoot(true);
+void TerroristAI::waypointRunnerStep(float dt) {
+  if (remaining() >= kNearWaypoint) {
+    doRun();
+    doShoot(false);
     return;
   }
+  shootTimer += dt;
+  if (shootTimer >= ShootTime) {
+    shootTimer = 0;
+    headForNextWaypoint();
+    return;
+  }
+  doShoot(true);
+}
 
+void TerroristAI::followerStep(float dt) {
   const glm::vec3 playerAt = PlayerTarget->position();
   const float d = glm::distance(playerAt, object().position());
   if (d >= ShootingDistance) {
@@ -334,6 +324,32 @@ void TerroristAI::onFrame() {
     return;
   }
   doShoot(true);
+}
+
+void TerroristAI::onFrame() {
+  const float dt = Time::deltaTime();
+  if (CanFire && !CanFreez && !isDead) fireStep(dt);
+  if (roundIsOver()) {
+    standDown();
+    return;
+  }
+  if (isDead) return;
+  if (CanFreez || hitReactionEnding()) {
+    halt();
+    return;
+  }
+  if (Animator* anim = animator.get()) anim->SetFloat("State_ID", StateID);
+
+  if (!isAlerted) {
+    unalertedStep(dt);
+  } else if (!PlayerTarget) {
+    if (findPlayer()) headNearPlayer(5);
+  } else if (_AlertBehave == AlertBehave::WAYPOINTS && !_totalWaypoints.empty()) {
+    waypointRunnerStep(dt);
+  } else {
+    // A waypoint runner without waypoints closes in on the player instead.
+    followerStep(dt);
+  }
 }
 
 void TerroristAI::ApplyDamage(float _dmg, const glm::vec3& _dir, const std::string& _hittedOn) {

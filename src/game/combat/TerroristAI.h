@@ -100,6 +100,15 @@ class TerroristAI : public Component, public HitReceiver {
   void OnDead(const glm::vec3& dir);
   Routine rewardOnEnimiDead();
   void fireStep(float dt);
+  // The steps of a frame: the round over, the end of a hit reaction, then one of the three behaviours.
+  static bool roundIsOver();
+  void standDown();
+  bool hitReactionEnding();
+  void unalertedStep(float dt);
+  void waypointRunnerStep(float dt);
+  void followerStep(float dt);
+  /// Sets off for the next waypoint; false when already heading there.
+  bool headForNextWaypoint();
   void blend(float target, float dt);
   void halt();
   void move(float speed, float dt);
