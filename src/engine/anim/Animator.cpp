@@ -38,7 +38,7 @@ bool split(const std::string& text, std::string& name, std::string& value) {
 
 AnimatorMachine& Animator::machine() {
   // The controller is read on first use and again whenever the field names another one.
-  if (!custom_ && (!loaded_ || controller != loadedFrom_)) {
+  if (!loaded_ || controller != loadedFrom_) {
     loaded_ = true;
     loadedFrom_ = controller;
     const bool fresh = machine_.controller() == nullptr;  // not a switch from one controller to another
@@ -54,13 +54,6 @@ AnimatorMachine& Animator::machine() {
     refreshMirror();
   }
   return machine_;
-}
-
-void Animator::setController(std::shared_ptr<const AnimatorController> c) {
-  loaded_ = true;
-  custom_ = true;
-  machine_ = AnimatorMachine(std::move(c));
-  refreshMirror();
 }
 
 void Animator::onCreated() { machine(); }

@@ -46,8 +46,6 @@ class Animator : public Component {
   bool GetBoolText(std::string name) { return GetBool(name); }
   void PlayText(std::string state) { Play(state); }
 
-  /// Uses a controller made in code instead of the named file.
-  void setController(std::shared_ptr<const AnimatorController> controller);
   /// The running machine (loads the controller on first use).
   AnimatorMachine& machine();
   /// Advances by `dt` seconds now (what every frame does with the frame's time).
@@ -59,7 +57,6 @@ class Animator : public Component {
 
   AnimatorMachine machine_;
   bool loaded_ = false;
-  bool custom_ = false;  // set in code: the field is not read
   std::string loadedFrom_;
   std::set<std::string> warned_;
 };

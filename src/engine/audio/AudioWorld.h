@@ -63,8 +63,6 @@ class AudioWorld {
 
   /// The clips by name.
   ClipLibrary& clips() { return clips_; }
-  /// The output in use ("sdl" or "null").
-  std::string outputName() const { return output_ ? output_->name() : "none"; }
   /// The mixer (benchmarks and tests drive it directly).
   Mixer& mixer() { return mixer_; }
 

@@ -9,7 +9,6 @@ namespace pd {
 bool NullAudioOutput::start(Mixer& mixer) {
   mixer_ = &mixer;
   carry_ = 0.0;
-  frames_ = 0;
   return true;
 }
 
@@ -23,7 +22,6 @@ void NullAudioOutput::advance(double seconds) {
   carry_ = exact - whole;
   const auto frames = static_cast<std::uint64_t>(whole);
   mixer_->render(nullptr, frames);
-  frames_ += frames;
 }
 
 }  // namespace pd

@@ -15,13 +15,9 @@ class NullAudioOutput : public AudioOutput {
   void advance(double seconds) override;
   std::string name() const override { return "null"; }
 
-  /// Frames the mixer has been advanced by since start.
-  std::uint64_t framesAdvanced() const { return frames_; }
-
  private:
   Mixer* mixer_ = nullptr;
   double carry_ = 0.0;
-  std::uint64_t frames_ = 0;
 };
 
 }  // namespace pd

@@ -43,7 +43,6 @@ concept Reflected = requires(RecordFields<T>& r) { T::reflect(r); };
 namespace detail {
 std::string jsonTypeName(const json& j);
 bool expect(bool ok, FieldContext& ctx, const char* what, const json& j);
-const TypeInfo* typeInfoOfComponent(const void* tag);
 std::string pathOfObject(Object* o);
 }  // namespace detail
 

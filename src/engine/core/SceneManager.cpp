@@ -143,7 +143,6 @@ void SceneManager::activate(const SceneDesc& desc, int index, const std::string&
   if (prepared)
     for (auto& [system, data] : prepared->prepared) system->usePrepared(data);
   ++serial_;
-  engine_.world().setSceneSerial(serial_);
   activeIndex_ = index;
   activeName_ = name;
   instantiateScene(desc, engine_.world());

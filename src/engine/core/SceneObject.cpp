@@ -176,22 +176,4 @@ bool SceneObject::sendMessageUpwards(const std::string& op, const Arg& arg) {
   return any;
 }
 
-bool SceneObject::broadcastMessage(const std::string& op, const Arg& arg) {
-  std::vector<SceneObject*> all;
-  std::vector<SceneObject*> stack{this};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    all.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
-  std::vector<Ref<SceneObject>> refs(all.begin(), all.end());
-  bool any = false;
-  for (auto& r : refs)
-    if (r) any = r->deliver(op, arg) || any;
-  if (!any) log::debug("broadcast \"{}\" from {} had no receiver", op, path());
-  return any;
-}
-
 }  // namespace pd

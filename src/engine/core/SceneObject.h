@@ -20,7 +20,6 @@ class SceneObject : public Object {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   int layer() const { return layer_; }
@@ -35,8 +34,6 @@ class SceneObject : public Object {
   bool persistent() const { return persistent_; }
   /// Set when destruction has been requested; such objects are skipped by lookups.
   bool destroying() const { return destroying_; }
-  /// The scene load that created it; persistent objects keep theirs.
-  uint32_t sceneSerial() const { return sceneSerial_; }
 
   // Transform.
   const glm::vec3& localPosition() const { return localPosition_; }
@@ -124,8 +121,6 @@ class SceneObject : public Object {
   bool sendMessage(const std::string& op, const Arg& arg = {});
   /// As sendMessage, on this object and then each ancestor.
   bool sendMessageUpwards(const std::string& op, const Arg& arg = {});
-  /// As sendMessage, on this object and all active descendants.
-  bool broadcastMessage(const std::string& op, const Arg& arg = {});
 
  private:
   friend class World;
@@ -148,7 +143,6 @@ class SceneObject : public Object {
   bool persistent_ = false;
   bool destroying_ = false;
   bool pendingBatch_ = false;  // created inside an open batch: no hooks yet
-  uint32_t sceneSerial_ = 0;
   size_t worldIndex_ = 0;  // position in the world's owning list
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};

@@ -18,7 +18,6 @@ SceneObject& World::create(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *owned;
   o.worldIndex_ = objects_.size();
-  o.sceneSerial_ = sceneSerial_;
   objects_.push_back(std::move(owned));
   if (parent) {
     o.parent_ = parent;

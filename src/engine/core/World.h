@@ -75,8 +75,6 @@ class World {
   /// Destroys everything, now.
   void clear();
 
-  uint32_t sceneSerial() const { return sceneSerial_; }
-  void setSceneSerial(uint32_t s) { sceneSerial_ = s; }
   size_t objectCount() const { return objects_.size(); }
   size_t liveComponentCount() const { return frameCount_; }
 
@@ -110,7 +108,6 @@ class World {
   std::vector<Ref<SceneObject>> batched_;
   int batch_ = 0;
   int walking_ = 0;  // >0 while iterating the every-frame list
-  uint32_t sceneSerial_ = 0;
 };
 
 }  // namespace pd

@@ -31,13 +31,11 @@ struct State {
   std::vector<Touch> touches;
   glm::vec2 screen{1280.0f, 720.0f};
   std::bitset<SDL_NUM_SCANCODES> keys, keysDown, keysUp;
-  std::bitset<kMouseButtons> mouse, mouseDown, mouseUp;
+  std::bitset<kMouseButtons> mouse, mouseDown;
   glm::vec2 mousePos{0.0f}, mouseDelta{0.0f};
   float wheel = 0.0f;
-  bool mouseTouch = true;
   bool cursorLocked = false;
   bool mouseFingerDown = false;  // the emulated finger, as queued
-  bool padConnected = false;
   std::array<float, SDL_CONTROLLER_AXIS_MAX> padAxes{};
   std::bitset<SDL_CONTROLLER_BUTTON_MAX> pad, padDown;
   bool focus = true;
@@ -74,7 +72,6 @@ void releaseEverything() {
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) t.phase = TouchPhase::Canceled;
   s.keysUp |= s.keys;
   s.keys.reset();
-  s.mouseUp |= s.mouse;
   s.mouse.reset();
   s.pad.reset();
   s.padAxes.fill(0.0f);
@@ -115,7 +112,7 @@ bool applyTouch(const QueuedEvent& e, uint64_t ch, std::unordered_set<uint64_t>&
 enum class HeldChange { None, Waits, Made };
 
 // A key or button, held or not: a repeat, or a release of one not held, changes nothing; a second change on
-// the same channel in one frame waits for the next. `released` may be null (pad buttons keep no release).
+// the same channel in one frame waits for the next. `released` may be null (mouse and pad buttons keep no release).
 template <size_t N>
 HeldChange applyHeld(std::bitset<N>& held, std::bitset<N>& pressed, std::type_identity_t<std::bitset<N>>* released,
                      size_t code, bool down, uint64_t ch, std::unordered_set<uint64_t>& edged) {
@@ -140,7 +137,7 @@ bool apply(const QueuedEvent& e, std::unordered_set<uint64_t>& edged) {
       return applyHeld(s.keys, s.keysDown, &s.keysUp, code, e.down, ch, edged) != HeldChange::Waits;
     case Kind::MouseButton: {
       if (e.code <= 0 || e.code >= kMouseButtons) return true;
-      const HeldChange change = applyHeld(s.mouse, s.mouseDown, &s.mouseUp, code, e.down, ch, edged);
+      const HeldChange change = applyHeld(s.mouse, s.mouseDown, nullptr, code, e.down, ch, edged);
       if (change == HeldChange::Made) s.mousePos = e.pos;
       return change != HeldChange::Waits;
     }
@@ -158,7 +155,6 @@ bool apply(const QueuedEvent& e, std::unordered_set<uint64_t>& edged) {
       if (e.code < 0 || e.code >= SDL_CONTROLLER_BUTTON_MAX) return true;
       return applyHeld(s.pad, s.padDown, nullptr, code, e.down, ch, edged) != HeldChange::Waits;
     case Kind::PadConnected:
-      s.padConnected = e.down;
       if (!e.down) {
         s.pad.reset();
         s.padAxes.fill(0.0f);
@@ -203,15 +199,12 @@ bool Input::key(SDL_Scancode c) { return validKey(c) && S().keys[size_t(c)]; }
 bool Input::keyDown(SDL_Scancode c) { return validKey(c) && S().keysDown[size_t(c)]; }
 bool Input::keyUp(SDL_Scancode c) { return validKey(c) && S().keysUp[size_t(c)]; }
 
-glm::vec2 Input::mousePosition() { return S().mousePos; }
 glm::vec2 Input::mouseDelta() { return S().mouseDelta; }
 float Input::mouseWheel() { return S().wheel; }
 static bool validButton(int b) { return b > 0 && b < kMouseButtons; }
 bool Input::mouseButton(int b) { return validButton(b) && S().mouse[size_t(b)]; }
 bool Input::mouseButtonDown(int b) { return validButton(b) && S().mouseDown[size_t(b)]; }
-bool Input::mouseButtonUp(int b) { return validButton(b) && S().mouseUp[size_t(b)]; }
-bool Input::mouseEmulatesTouch() { return S().mouseTouch && !S().cursorLocked; }
-void Input::setMouseEmulatesTouch(bool on) { S().mouseTouch = on; }
+bool Input::mouseEmulatesTouch() { return !S().cursorLocked; }
 bool Input::cursorLocked() { return S().cursorLocked; }
 void Input::setCursorLocked(bool locked) {
   State& s = S();
@@ -224,7 +217,6 @@ void Input::setCursorLocked(bool locked) {
   }
 }
 
-bool Input::gamepadConnected() { return S().padConnected; }
 float Input::gamepadAxis(SDL_GameControllerAxis a) {
   return a >= 0 && a < SDL_CONTROLLER_AXIS_MAX ? S().padAxes[size_t(a)] : 0.0f;
 }
@@ -279,7 +271,6 @@ void Input::beginFrame() {
   s.keysDown.reset();
   s.keysUp.reset();
   s.mouseDown.reset();
-  s.mouseUp.reset();
   s.padDown.reset();
   s.mouseDelta = {0.0f, 0.0f};
   s.wheel = 0.0f;

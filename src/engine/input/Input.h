@@ -43,28 +43,21 @@ class Input {
   static bool keyUp(SDL_Scancode code);
 
   // Mouse.
-  /// Cursor position in window pixels.
-  static glm::vec2 mousePosition();
   /// Motion this frame in pixels (relative motion while the cursor is locked).
   static glm::vec2 mouseDelta();
   /// Wheel steps this frame.
   static float mouseWheel();
-  /// Whether a mouse button is held, went down or went up this frame.
+  /// Whether a mouse button is held, or went down this frame.
   static bool mouseButton(int button);
   static bool mouseButtonDown(int button);
-  static bool mouseButtonUp(int button);
-  /// Whether the left mouse button also plays a finger (on by default; off while the cursor is locked).
+  /// Whether the left mouse button also plays a finger (it does unless the cursor is locked).
   static bool mouseEmulatesTouch();
-  /// Switches the mouse's finger on or off.
-  static void setMouseEmulatesTouch(bool on);
   /// A locked cursor is hidden and reports relative motion for looking around; it emulates no touch.
   static bool cursorLocked();
   /// Locks or frees the cursor; locking lifts the mouse's finger.
   static void setCursorLocked(bool locked);
 
   // Gamepad (the first connected game controller).
-  /// Whether a game controller is connected.
-  static bool gamepadConnected();
   /// Stick axes in -1..1 (y downwards as SDL reports them), triggers in 0..1.
   static float gamepadAxis(SDL_GameControllerAxis axis);
   /// Whether a gamepad button is held, or went down this frame.

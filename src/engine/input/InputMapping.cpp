@@ -89,8 +89,6 @@ InputBinding InputBinding::pad(std::string_view name) {
   return {};
 }
 
-std::string_view InputMapping::actionName(InputAction action) { return kActionNames[size_t(action)]; }
-
 InputMapping InputMapping::defaults() {
   InputMapping m;
   m.forward = InputBinding::key("W");

@@ -44,8 +44,6 @@ struct InputMapping {
   static InputMapping defaults();
   /// The mapping from settings; unknown names are listed in `problems` and fall back to the default.
   static InputMapping fromSettings(const Settings& settings, std::vector<std::string>* problems = nullptr);
-  /// The action's settings key ("fire", "zoom", ...).
-  static std::string_view actionName(InputAction action);
 
   /// Whether any binding of the action is held.
   bool held(InputAction action) const;

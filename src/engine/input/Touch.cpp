@@ -9,8 +9,6 @@ namespace {
 constexpr std::array<std::string_view, 5> kNames = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
 }
 
-std::string_view touchPhaseName(TouchPhase phase) { return kNames[size_t(phase)]; }
-
 std::optional<TouchPhase> parseTouchPhase(std::string_view name) {
   auto same = [](std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

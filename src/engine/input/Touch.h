@@ -17,8 +17,6 @@ struct Touch {
   glm::vec2 deltaPosition{0.0f};    ///< movement since the previous frame
 };
 
-/// The phase's name as the driver writes it ("Began", "Moved", ...).
-std::string_view touchPhaseName(TouchPhase phase);
 /// Reads a phase name (case-insensitive); empty when it is none.
 std::optional<TouchPhase> parseTouchPhase(std::string_view name);
 

@@ -104,21 +104,6 @@ void NavMeshAgent::ResetPath() {
   }
 }
 
-bool NavMeshAgent::Warp(const glm::vec3& position) {
-  NavCrowd* crowd = liveCrowd();
-  if (!crowd) {
-    object().setPosition(position + glm::vec3(0.0f, baseOffset, 0.0f));
-    return false;
-  }
-  const bool onMesh = crowd->warp(id_, position);
-  const glm::vec3 placed = crowd->position(id_) + glm::vec3(0.0f, baseOffset, 0.0f);
-  object().setPosition(placed);
-  lastWritten_ = placed;
-  wrotePosition_ = true;
-  report(*crowd);
-  return onMesh;
-}
-
 glm::vec3 NavMeshAgent::destination() const {
   const NavCrowd* crowd = liveCrowd();
   if (!crowd) return hasPendingDestination_ ? pendingDestination_ : object().position();
@@ -154,11 +139,6 @@ bool NavMeshAgent::hasPath() const {
 bool NavMeshAgent::isOnNavMesh() const {
   const NavCrowd* crowd = liveCrowd();
   return crowd && crowd->onMesh(id_);
-}
-
-glm::vec3 NavMeshAgent::nextPosition() const {
-  const NavCrowd* crowd = liveCrowd();
-  return crowd ? crowd->position(id_) : object().position() - glm::vec3(0.0f, baseOffset, 0.0f);
 }
 
 void NavMeshAgent::pushSettings(NavCrowd& crowd) {

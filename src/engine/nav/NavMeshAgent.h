@@ -42,8 +42,6 @@ class NavMeshAgent : public Component {
   bool SetDestination(const glm::vec3& target);
   /// Drops the destination and the path; the agent brakes and stands.
   void ResetPath();
-  /// Places the agent and its object at the mesh point nearest `position`; false off the mesh.
-  bool Warp(const glm::vec3& position);
 
   /// Where it was sent, on the mesh (its position when it has no destination).
   [[nodiscard]] glm::vec3 destination() const;
@@ -59,8 +57,6 @@ class NavMeshAgent : public Component {
   [[nodiscard]] bool hasPath() const;
   /// True when it stands on the navigation mesh.
   [[nodiscard]] bool isOnNavMesh() const;
-  /// Its simulated position on the mesh (the object's, less baseOffset, when updatePosition is on).
-  [[nodiscard]] glm::vec3 nextPosition() const;
   /// Its crowd slot (unassigned while it waits for a mesh or is disabled).
   [[nodiscard]] NavAgentId crowdId() const { return id_; }
 

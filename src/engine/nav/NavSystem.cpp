@@ -61,23 +61,18 @@ bool NavSystem::build(const NavMeshSurface* surface) { return start(surface, opt
 
 bool NavSystem::start(const NavMeshSurface* surface, bool background) {
   abandonBuild();
-  GeometrySource source = source_;
-  if (!source) {
-    PhysicsSystem* physics = PhysicsSystem::current();
-    if (!physics) {
-      log::warn("navigation: no geometry source and no physics, the scene gets no navigation mesh");
-      return false;
-    }
-    physics->syncTransforms();  // colliders placed this frame count
-    source = [physics](NavGeometry& out, std::uint32_t layerMask, std::uint8_t area) {
-      NavSceneGeometry::collect(Engine::current().world(), physics->world(), layerMask, area, out);
-    };
+  PhysicsSystem* physics = PhysicsSystem::current();
+  if (!physics) {
+    log::warn("navigation: no physics, the scene gets no navigation mesh");
+    return false;
   }
+  physics->syncTransforms();  // colliders placed this frame count
   const NavBuildSettings settings = surface ? surface->settings() : NavBuildSettings{};
   const std::uint32_t layers = surface ? static_cast<std::uint32_t>(surface->layerMask) : 0xffffffffu;
   const int area = surface ? surface->defaultArea : NavArea::Walkable;
   NavGeometry geometry;
-  source(geometry, layers, static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)));
+  NavSceneGeometry::collect(Engine::current().world(), physics->world(), layers,
+                            static_cast<std::uint8_t>(std::clamp(area, 0, NavArea::Count - 1)), geometry);
 
   if (!background) return finish(loadOrBuild(geometry, settings, options_));
   // The geometry was read on the frame thread; only the voxel work runs on the worker.

@@ -50,9 +50,6 @@ class NavSystem final : public System {
 
   /// Changes where meshes are looked up and kept (from the next build on).
   void setOptions(Options options) { options_ = std::move(options); }
-  /// Sets where static geometry comes from when a mesh is built; without one, the scene's static
-  /// Collider components are used, with the areas their NavMeshModifiers give.
-  void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
   /// Builds the mesh for a surface (or, with none, for all static geometry); false on failure.
   /// In the background it returns once the build has started.
   bool build(const NavMeshSurface* surface);
@@ -94,7 +91,6 @@ class NavSystem final : public System {
   void abandonBuild();
 
   Options options_;
-  GeometrySource source_;
   std::shared_ptr<NavMeshData> mesh_;
   std::unique_ptr<NavQuery> query_;
   std::unique_ptr<NavCrowd> crowd_;

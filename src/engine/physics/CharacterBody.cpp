@@ -139,7 +139,7 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
   if (!(dt >= 0.0f) || !std::isfinite(motionCheck.x) || !std::isfinite(motionCheck.y) || !std::isfinite(motionCheck.z))
     return glm::vec3(0.0f);  // a broken velocity must not carry the body to nowhere
   const bool wasGrounded = grounded_;
-  grounded_ = wall_ = ceiling_ = false;
+  grounded_ = wall_ = false;
   contacts_.clear();
   glm::vec3 c = center();
   // Moves keep a skin from scenery, so only things that move can have come inside since the last one.
@@ -178,9 +178,7 @@ glm::vec3 CharacterBody::moveAndSlide(const glm::vec3& velocity, float dt) {
       if (v.y < 0.0f) v.y = 0.0f;
       continue;
     }
-    if (n.y <= -cosFloor_) {
-      ceiling_ = true;
-    } else {
+    if (!(n.y <= -cosFloor_)) {  // not the ceiling: a wall, or a step to climb
       wall_ = true;
       const float feetY = c.y - settings_.height * 0.5f;  // the capsule's lowest point
       if (!stepped && (wasGrounded || grounded_) && hit.point.y - feetY <= settings_.stepHeight + settings_.skin &&

@@ -45,8 +45,6 @@ class CharacterBody {
   glm::vec3 floorNormal() const { return floorNormal_; }
   /// True if the last move ran into a wall or steep slope.
   bool hitWall() const { return wall_; }
-  /// True if the last move bumped its head.
-  bool hitCeiling() const { return ceiling_; }
   /// What the last move touched, in order.
   const std::vector<SweepHitInfo>& contacts() const { return contacts_; }
   /// The capsule collider in the world.
@@ -76,7 +74,6 @@ class CharacterBody {
   glm::vec3 floorNormal_{0.0f, 1.0f, 0.0f};
   bool grounded_ = false;
   bool wall_ = false;
-  bool ceiling_ = false;
   bool recoverAll_ = true;  // static scenery can only be inside the capsule after a teleport or a jam
   std::vector<SweepHitInfo> contacts_;
 };

@@ -43,11 +43,6 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   return cast(origin, direction, maxDistance, hit, f);
 }
 
-bool Physics::Linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, uint32_t layerMask) {
-  const float length = glm::length(b - a);
-  return length > 0.0f && Raycast(a, b - a, length, hit, layerMask);
-}
-
 std::vector<Ref<Collider>> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                                   bool hitTriggers) {
   std::vector<Ref<Collider>> out;
@@ -76,10 +71,6 @@ void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   p->world().collidersOfUser(p->world().user(b.id()), bs);
   for (ColliderId x : as)
     for (ColliderId y : bs) p->world().ignoreCollision(x, y, ignore);
-}
-
-void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (PhysicsSystem* p = PhysicsSystem::current()) p->world().setLayersCollide(layerA, layerB, !ignore);
 }
 
 uint32_t Physics::LayerMask(std::initializer_list<int> layers) {

@@ -27,15 +27,11 @@ class Physics {
   /// As Raycast, passing through every collider of `ignore` (the caster itself); triggers count when asked.
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask, const SceneObject* ignore, bool hitTriggers = false);
-  /// True if anything masked lies on the segment from a to b.
-  static bool Linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, uint32_t layerMask = kAllLayers);
   /// Every masked collider touching the sphere.
   static std::vector<Ref<Collider>> OverlapSphere(const glm::vec3& center, float radius,
                                                   uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   /// Stops (or restores) contacts and trigger notifications between two colliders.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
-  /// Stops (or restores) contacts and trigger notifications between two layers.
-  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   /// A mask of the numbered layers.
   static uint32_t LayerMask(std::initializer_list<int> layers);
 };

@@ -111,11 +111,6 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
   }
 }
 
-bool PhysicsWorld::isEnabled(ColliderId id) const {
-  const ColliderEntry* e = impl_->find(id);
-  return e && e->enabled;
-}
-
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   ColliderEntry* e = impl_->find(id);
   if (!e || !finite(pose)) return;

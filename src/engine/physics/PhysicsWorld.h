@@ -41,8 +41,6 @@ class PhysicsWorld {
   bool contains(ColliderId id) const;
   /// Switches a collider in or out of the simulation and of every query; switching out queues its exits.
   void setEnabled(ColliderId id, bool enabled);
-  /// True if the collider is live and enabled.
-  bool isEnabled(ColliderId id) const;
   /// Moves a collider (a teleport for simulated bodies, a sweep-free move for the others); a pose that is
   /// not finite is ignored.
   void setPose(ColliderId id, const Pose& pose);

@@ -32,8 +32,6 @@ class Rigidbody : public Component {
   void addImpulse(const glm::vec3& impulse);
   /// Adds a change of velocity regardless of mass.
   void addVelocity(const glm::vec3& dv) { setVelocity(velocity + dv); }
-  /// The collider that gives the body its shape (empty when it has none).
-  Ref<Collider> shapeCollider() const { return collider_; }
   /// Simulation settings as the physics world takes them.
   BodyDesc bodyDesc() const;
 

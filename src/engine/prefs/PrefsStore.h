@@ -87,8 +87,6 @@ class PrefsStore {
   std::optional<Value> get(const std::string& key) const;
   /// Whether the store writes to disk.
   bool persistent() const { return db_ != nullptr; }
-  /// Whether the store is waiting for another program to let go of it.
-  bool waitingForLock() const { return lockWatcher_ != nullptr; }
   /// Whether the saved values were read from a store that will not be written.
   bool readOnly() const { return readOnly_; }
   /// What the player should be told when progress is not being saved; empty while it is.

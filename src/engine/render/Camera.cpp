@@ -1,7 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include "engine/render/RenderSystem.h"
-
 namespace pd {
 
 PD_REGISTER(Camera) {
@@ -52,16 +50,6 @@ CameraView Camera::view() const {
   v.nearPlane = nearClip;
   v.farPlane = farClip;
   return v;
-}
-
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  auto* rs = RenderSystem::find();
-  return view().worldToScreen(world, rs ? glm::vec2(rs->screenSize()) : glm::vec2(1280, 720));
-}
-
-std::pair<glm::vec3, glm::vec3> Camera::ScreenPointToRay(glm::vec2 point) const {
-  auto* rs = RenderSystem::find();
-  return view().screenRay(point, rs ? glm::vec2(rs->screenSize()) : glm::vec2(1280, 720));
 }
 
 }  // namespace pd

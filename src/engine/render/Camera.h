@@ -26,10 +26,6 @@ class Camera : public Component {
   static Camera* current();
   /// The view this camera gives from its object's world pose.
   CameraView view() const;
-  /// Where a world point appears on the game's screen (pixels from the top-left; z < 0 when behind).
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
-  /// The ray from this camera through a point of the game's screen.
-  std::pair<glm::vec3, glm::vec3> ScreenPointToRay(glm::vec2 point) const;
 
   /// Binding forms: change the field of view or zoom from a button or slider.
   void SetFieldOfView(float degrees) { fieldOfView = degrees; }

@@ -70,8 +70,6 @@ class Draw2D {
   /// A list that draws text with the given font (text is skipped without one).
   explicit Draw2D(std::shared_ptr<Font> font = nullptr);
 
-  /// The font used by text().
-  void setFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
   /// The font used by text(); may be empty.
   const std::shared_ptr<Font>& font() const { return font_; }
 

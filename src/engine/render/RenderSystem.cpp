@@ -51,7 +51,6 @@ RenderSystem& RenderSystem::install(Engine& engine, std::unique_ptr<Window> wind
 RenderSystem* RenderSystem::find() { return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr; }
 
 glm::vec2 RenderSystem::canvasSize() const {
-  if (canvasSize_.x > 0 && canvasSize_.y > 0) return canvasSize_;
   if (window_) return glm::vec2(window_->windowSize());
   return {1280.0f, 720.0f};
 }

@@ -40,10 +40,8 @@ class RenderSystem : public System {
 
   /// The 2-D list drawn over the next frame; cleared after each frame is drawn.
   Draw2D& overlay() { return overlay_; }
-  /// Size of the 2-D canvas in pixels: the window's size in screen points unless set.
+  /// Size of the 2-D canvas in pixels: the window's size in screen points.
   glm::vec2 canvasSize() const;
-  /// Fixes the canvas size (a reference resolution); 0 x 0 returns to the window's size.
-  void setCanvasSize(glm::vec2 size) { canvasSize_ = size; }
   /// Size of the 3-D view in pixels (the window's drawable; 1280 x 720 when headless, for screen maths).
   glm::ivec2 screenSize() const;
 
@@ -63,7 +61,6 @@ class RenderSystem : public System {
   Renderer3D renderer3d_;
   Renderer2D renderer2d_;
   Draw2D overlay_;
-  glm::vec2 canvasSize_{0.0f};
   struct TerrainMesh {
     uint32_t mesh = 0;
     uint64_t revision = 0;

@@ -57,8 +57,6 @@ class Window {
   bool gles() const { return gles_; }
   /// The driver's name for its renderer, e.g. for the log.
   std::string rendererName() const;
-  /// The SDL window, for input and the title.
-  SDL_Window* sdlWindow() const { return window_; }
 
  private:
   Window() = default;

@@ -24,8 +24,6 @@ class Canvas : public Component {
 
   /// Screen pixels per canvas unit on a screen of this size.
   float scaleFor(glm::vec2 screen) const;
-  /// The size of the canvas in its own units on a screen of this size.
-  glm::vec2 sizeFor(glm::vec2 screen) const { return screen / scaleFor(screen); }
 
   /// Every live canvas, in the order they went live.
   static const std::vector<Canvas*>& live();

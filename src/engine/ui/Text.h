@@ -25,8 +25,6 @@ class Text : public Graphic {
 
   /// Replaces the text.
   void setText(std::string value) { text = std::move(value); }
-  /// The text shown.
-  const std::string& getText() const { return text; }
 
   /// Lays the text out in its rectangle at the canvas's scale.
   void draw(Draw2D& list, const Rect2D& rect, float scale, float alpha, const glm::vec4& tint) override;

@@ -27,18 +27,12 @@ class UiRect : public Component {
   Rect2D layoutIn(const Rect2D& parent) const;
   /// The rectangle on screen in pixels, as of the interface's last layout.
   const Rect2D& screenRect() const { return screenRect_; }
-  /// Screen pixels per canvas unit of the canvas it was laid out on.
-  float canvasScale() const { return scale_; }
 
   /// Set by the layout pass.
-  void setLaidOut(const Rect2D& screen, float scale) {
-    screenRect_ = screen;
-    scale_ = scale;
-  }
+  void setLaidOut(const Rect2D& screen) { screenRect_ = screen; }
 
  private:
   Rect2D screenRect_;
-  float scale_ = 1.0f;
 };
 
 }  // namespace pd

@@ -107,7 +107,7 @@ void UiSystem::walk(SceneObject& o, const Rect2D& parent, float scale, float alp
   Rect2D rect = parent;
   if (ui && ui->enabled() && !isCanvas) rect = ui->layoutIn(parent);
   const Rect2D screenRect{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-  if (ui) ui->setLaidOut(screenRect, scale);
+  if (ui) ui->setLaidOut(screenRect);
 
   for (int i = 0; i < groupCount; ++i)
     if (groups[i]->ignoreParentGroups) {

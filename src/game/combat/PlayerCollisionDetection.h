@@ -14,8 +14,6 @@ class PlayerCollisionDetection : public Component {
  public:
   Ref<HorseController> horseController;  ///< looked up at start; only its ride button is used
 
-  /// How many "Ride" volumes hold the player now.
-  int rideVolumes() const { return int(inside_.size()); }
 
   void onStart() override;
   void onTriggerEnter(Ref<Object> otherCollider) override;

@@ -88,10 +88,6 @@ void VireoAds::Initialize(const std::string& gameId, bool testMode) {
   for (auto& p : kPlacements) placementUnit(p.id);
 }
 
-bool VireoAds::isInitialized() {
-  sdk().sync();
-  return sdk().initialized;
-}
 int VireoAds::initializeCalls() { return sdk().inits.count(); }
 
 bool VireoAds::IsReady() { return IsReady(kDefaultPlacement); }

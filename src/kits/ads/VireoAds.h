@@ -23,8 +23,6 @@ class VireoAds {
 
   /// Starts the SDK for a game id (7 digits); every placement begins loading. A bad id starts nothing.
   static void Initialize(const std::string& gameId, bool testMode);
-  /// Whether the SDK runs with a valid game id.
-  static bool isInitialized();
   /// Times Initialize ran in this session.
   static int initializeCalls();
   /// Whether the default placement is ready.

@@ -19,7 +19,6 @@ class ExplosiveObject : public Component, public HitReceiver {
   void ApplyDamage(const KitHit& hit) override;
   /// Goes off now.
   void Detonate();
-  bool detonated() const { return done_; }
 
  private:
   Ref<SceneObject> lastAttacker_;

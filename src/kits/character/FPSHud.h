@@ -29,8 +29,6 @@ class FPSHud : public Component {
   void drawInto(Draw2D& draw, glm::vec2 size, const FPSPlayer& player);
   /// Screen pixels per HUD unit: the scene's first canvas's scale, else that of a 1280 x 720 reference.
   static float unitScale(glm::vec2 screen);
-  /// Gap of the crosshair's arms from the centre, in canvas units, as of the last draw.
-  float crosshairGap() const { return gap_; }
   /// Radius of the scope's sight on a screen of `size` pixels.
   static float scopeRadius(glm::vec2 size);
 

@@ -55,7 +55,6 @@ class FPSPlayer : public Component, public KitPlayer, public HitReceiver {
   bool dead() const { return dead_; }
   bool grounded() const { return grounded_; }
   bool crouching() const { return crouched_; }
-  bool sprinting() const { return sprinting_; }
   bool slowMotionEffect() const { return slowEffect_; }
   /// Horizontal speed now, metres per second.
   float speed() const;
@@ -74,8 +73,6 @@ class FPSPlayer : public Component, public KitPlayer, public HitReceiver {
   void ignoreCollisionWith(Collider& other, bool ignore = true);
   /// The time scale bullet time uses.
   float slowScale() const;
-  /// Distance from the feet to the eye now.
-  float eyeHeight() const { return eyeHeight_; }
 
   FPSPlayer();
   ~FPSPlayer() override;

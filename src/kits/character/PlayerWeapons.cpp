@@ -174,8 +174,7 @@ void PlayerWeapons::onFrame() {
     } else if (w->bulletsLeft > 0) {
       w->fire(eye->position(), eye->forward(), p->object(), aiming());
       cooldown_ = w->fireRate;
-      lastShot_ = Time::time();
-      if (w->lastShotHurt()) lastHurt_ = lastShot_;
+      if (w->lastShotHurt()) lastHurt_ = Time::time();
       if (l) l->kick(w->recoil * (aiming() ? 0.5f : 1.0f), Engine::current().random().range(-0.2f, 0.2f) * w->recoil);
     } else if (w->ammo > 0) {
       Reload();
@@ -188,8 +187,7 @@ void PlayerWeapons::onFrame() {
     swing_ -= dt;
     if (swing_ < 0 && w && p) {
       w->fire(eye->position(), eye->forward(), p->object(), false);
-      lastShot_ = Time::time();
-      if (w->lastShotHurt()) lastHurt_ = lastShot_;
+      if (w->lastShotHurt()) lastHurt_ = Time::time();
     }
   }
 

@@ -49,8 +49,7 @@ class PlayerWeapons : public Component {
   float reloadProgress() const;
   /// Whether the weapon in hand is up and aimed.
   bool aiming() const { return aimed_ > 0.5f; }
-  /// Game time of the last shot, and of the last one that hurt something (for the HUD), -1 before any.
-  float lastShotTime() const { return lastShot_; }
+  /// Game time of the last shot that hurt something (for the HUD), -1 before any.
   float lastHurtTime() const { return lastHurt_; }
 
   void onStart() override;
@@ -69,7 +68,6 @@ class PlayerWeapons : public Component {
   float cooldown_ = 0;
   float swing_ = -1;  // seconds to a melee blow in progress
   float aimed_ = 0;
-  float lastShot_ = -1;
   float lastHurt_ = -1;
   uint64_t serial_ = 0;
   bool fireWasDown_ = false, reloadWasDown_ = false, nextWasDown_ = false, grenadeWasDown_ = false;

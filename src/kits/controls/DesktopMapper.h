@@ -28,8 +28,6 @@ class DesktopMapper : public Component {
 
   /// The mapping in use (read from the settings when the component starts).
   const InputMapping& mapping() const { return mapping_; }
-  /// Replaces the mapping (a settings screen, tests).
-  void setMapping(InputMapping m) { mapping_ = std::move(m); }
   /// Feeds one frame of desktop input into the controls.
   void feed();
 
