@@ -55,6 +55,7 @@ class LevelSceneTest : public ::testing::Test {
 
 TEST_F(LevelSceneTest, AFreshPlayerHasNoGrenadesAndOneWeaponDisplayShowsTheGunInHand) {
   play(2);
+  EXPECT_FALSE(shown("/Canvas/Controls/Grenade")) << "no grenade button, badge empty, before ownership is known";
   engine.advanceGameTime(3.2);
   EXPECT_FALSE(weapons().grenadeWeapon->haveWeapon) << "grenades are bought, not given";
   EXPECT_FALSE(shown("/Canvas/Controls/Grenade"));

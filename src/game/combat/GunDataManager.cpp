@@ -40,6 +40,9 @@ void GunDataManager::give(Weapon* w) {
 void GunDataManager::onStart() {
   findWeapons();
   if (auto* v = VideoBtn.get()) v->setActive(false);
+  // The grenade button waits for the purchases pass to say whether grenades are owned: shown before it, a
+  // player without any saw the button, with an empty count badge, for the first seconds of every level.
+  if (SceneObject* b = GrenadeBtnObj.get()) b->setActive(false);
   invoke("updateWeaponPurchases", kPurchasesDelay);
 }
 
