@@ -235,8 +235,13 @@ def hud():
                          comp("Button", onClick=[bind(GAME, "GamePause", component="GameplayController")])]),
     ])
 
-    def panel(name, comps, children, active=False):
-        o = obj(name, [stretch(), comp("Image", color="#000000b0"), comp("PanelGroup")] + comps, children)
+    def panel(name, comps, children, card, active=False):
+        """A full-screen panel: the dimmed view, and its content on a card like the menu's windows (centre y
+        and height), so nothing of the HUD behind shows between its lines at any screen shape."""
+        back = obj("Card", [rect([0.5, 0.5], [0, card[0]], [860, card[1]]),
+                            comp("ControlGraphic", shape="rounded", color="#0f1d33f0", rimColor="#ffffff30",
+                                 rimWidth=2, cornerRadius=28, raycastTarget=False)])
+        o = obj(name, [stretch(), comp("Image", color="#000000b0"), comp("PanelGroup")] + comps, [back] + children)
         o["active"] = active
         return o
 
@@ -249,26 +254,29 @@ def hud():
                label("Text", [0.5, 0.5], [0, -90], [820, 120], "", 32),
                label("RewardLabel", [0.5, 0.5], [-110, 20], [200, 40], "REWARD", 28, "MiddleRight", "#ffcc66"),
                label("Reward", [0.5, 0.5], [110, 20], [200, 40], "", 32, "MiddleLeft"),
-               button("Close", [0.5, 0.5], [0, 160], [260, 80], "PLAY", color=GO, icon="play")], active=True),
+               button("Close", [0.5, 0.5], [0, 160], [260, 80], "PLAY", color=GO, icon="play")], (-15, 500),
+              active=True),
         panel("Complete", [comp("LevelComplete", CashReward=p + "/Complete/Cash", Button1=p + "/Complete/Continue",
                                 Button2=p + "/Complete/Replay")],
-              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "LEVEL COMPLETE", 56, color="#7dff7a"),
-               label("KillsLabel", [0.5, 0.5], [-130, -100], [240, 40], "KILLS", 30, "MiddleRight", "#ffcc66"),
-               label("TotalKills", [0.5, 0.5], [130, -100], [240, 40], "0", 32, "MiddleLeft"),
+              [label("Title", [0.5, 0.5], [0, -195], [800, 70], "LEVEL COMPLETE", 56, color="#7dff7a"),
+               label("KillsLabel", [0.5, 0.5], [-130, -95], [240, 40], "KILLS", 30, "MiddleRight", "#ffcc66"),
+               label("TotalKills", [0.5, 0.5], [130, -95], [240, 40], "0", 32, "MiddleLeft"),
                label("CashLabel", [0.5, 0.5], [-130, -40], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
                label("Cash", [0.5, 0.5], [130, -40], [240, 40], "", 32, "MiddleLeft"),
-               button("Continue", [0.5, 0.5], [-170, 140], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False, color=GO, icon="play"),
-               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload"),
-               button("Home", [0.5, 0.5], [0, 250], [220, 64], "HOME", [gp("OnHomePressed")], False, icon="home")]),
+               button("Continue", [0.5, 0.5], [-170, 80], [280, 80], "CONTINUE", [gp("OnContinueePressed")], False, color=GO, icon="play"),
+               button("Replay", [0.5, 0.5], [170, 80], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload"),
+               button("Home", [0.5, 0.5], [0, 180], [220, 64], "HOME", [gp("OnHomePressed")], False, icon="home")],
+              (-10, 480)),
         panel("Failed", [comp("LevelFailed", CashReward=p + "/Failed/Cash", Button1=p + "/Failed/Home",
                               Button2=p + "/Failed/Replay")],
-              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "MISSION FAILED", 56, color="#ff6a5a"),
-               label("CashLabel", [0.5, 0.5], [-130, -60], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
-               label("Cash", [0.5, 0.5], [130, -60], [240, 40], "", 32, "MiddleLeft"),
-               button("Home", [0.5, 0.5], [-170, 140], [280, 80], "HOME", [gp("OnHomePressed")], False, icon="home"),
-               button("Replay", [0.5, 0.5], [170, 140], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload")]),
+              [label("Title", [0.5, 0.5], [0, -150], [800, 70], "MISSION FAILED", 56, color="#ff6a5a"),
+               label("CashLabel", [0.5, 0.5], [-130, -50], [240, 40], "REWARD", 30, "MiddleRight", "#ffcc66"),
+               label("Cash", [0.5, 0.5], [130, -50], [240, 40], "", 32, "MiddleLeft"),
+               button("Home", [0.5, 0.5], [-170, 80], [280, 80], "HOME", [gp("OnHomePressed")], False, icon="home"),
+               button("Replay", [0.5, 0.5], [170, 80], [280, 80], "REPLAY", [gp("OnReplayPressed")], False, icon="reload")],
+              (-20, 400)),
         panel("Pause", [comp("LevelPause", SenSlider=p + "/Pause/Slider", senTxt=p + "/Pause/Sen")],
-              [label("Title", [0.5, 0.5], [0, -220], [800, 70], "PAUSED", 56),
+              [label("Title", [0.5, 0.5], [0, -195], [800, 70], "PAUSED", 56),
                label("SenLabel", [0.5, 0.5], [0, -110], [400, 40], "AIM SENSITIVITY", 28, color="#ffcc66"),
                obj("Slider", [rect([0.5, 0.5], [-40, -50], [420, 30]),
                               comp("ControlGraphic", shape="rounded", color="#ffffff40", rimWidth=0, cornerRadius=15),
@@ -279,7 +287,8 @@ def hud():
                label("Sen", [0.5, 0.5], [220, -50], [80, 40], "3.0", 30),
                button("Resume", [0.5, 0.5], [0, 60], [300, 70], "RESUME", [gp("GamePause")], color=GO, icon="play"),
                button("Replay", [0.5, 0.5], [-170, 160], [280, 70], "REPLAY", [gp("OnReplayPressed")], icon="reload"),
-               button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")], icon="home")]),
+               button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")], icon="home")],
+              (-15, 480)),
     ])
     # Drawn in this order: the HUD, the controls, the prompts and pop-ups, then the panels over all of them.
     # While a panel is up it dims everything behind it, and the prompts and pop-ups fade out (HudCover).
