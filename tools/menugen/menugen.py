@@ -387,27 +387,33 @@ EXTRAS = [
 CARD_ORDER = ["MP5", "Shotgun", "AK47", "M4", "Sniper"]  # cheapest first on the shelf
 
 
+def card_rect(x):
+    """A store card: hung from the top under the tabs, short enough that LET'S GO fits under it on the shortest
+    window (21:9 with the banner up)."""
+    return rect([0.5, 0], [x, 190 + 150], [208, 300])
+
+
 def gun_card(card, x, sub):
     name, item, title, details, price, tag, video = card
     path = f"{STORE}/{sub}/{name}"
     picture = f"weapons/{item}"
-    kids = [image("Picture", [0.5, 0], [0, 80], [196, 98], WHITE, picture)
+    kids = [image("Picture", [0.5, 0], [0, 72], [196, 98], WHITE, picture)
             if (ROOT / "content/textures" / f"{picture}.png").exists() else obj("Picture"),
-            label("Name", [0.5, 0], [0, 150], [200, 34], title, 22),
-            obj("Details", [rect([0.5, 0], [0, 196], [188, 56]),
+            label("Name", [0.5, 0], [0, 138], [200, 34], title, 22),
+            obj("Details", [rect([0.5, 0], [0, 180], [188, 50]),
                             comp("Text", fontSize=15, alignment="UpperCenter", color=MUTED)]),
-            label("Owned", [0.5, 1], [0, -78], [180, 40], "OWNED", 24, color=GREEN),
-            pill_button("BuyBtn", [0.5, 1], [0, -78], 168, str(price), ORANGE, icon_name="coin", font=22, tag=tag,
+            label("Owned", [0.5, 1], [0, -72], [180, 40], "OWNED", 24, color=GREEN),
+            pill_button("BuyBtn", [0.5, 1], [0, -72], 168, str(price), ORANGE, icon_name="coin", font=22, tag=tag,
                         caption_name="Price")]
     if video:
-        kids.append(pill_button("VideoBtn", [0.5, 1], [0, -30], 134, "FREE", BLUE,
+        kids.append(pill_button("VideoBtn", [0.5, 1], [0, -28], 134, "FREE", BLUE,
                                 [bind(ADS, video, component="VireoRewardedVideoCalling"),
                                  bind(ADS, "ShowRewardedAd", component="VireoRewardedVideoCalling")],
                                 icon_name="video", font=16))
     record = {"name": title, "details": details, "LocalValue": price, "ProductID": item,
               "nameTxt": path + "/Name", "detaiksTxt": path + "/Details", "localPriceTxt": path + "/BuyBtn/Price",
               "buyLocalBtn": path + "/BuyBtn"}
-    return obj(name, [rect([0.5, 0.5], [x, 40], [208, 330]), comp("Image", color=GLASS_LIGHT, sprite="ui/card")],
+    return obj(name, [card_rect(x), comp("Image", color=GLASS_LIGHT, sprite="ui/card")],
                kids), record
 
 
@@ -421,15 +427,15 @@ def store_menu():
         records.append(rec)
     for k, card in enumerate(EXTRAS):
         o, rec = gun_card(card[:6] + (None,), (k - 1) * 260, "ItemStore")
-        o["children"][0] = image("Picture", [0.5, 0], [0, 90], [110, 110], GOLD, f"ui/{card[6]}")
+        o["children"][0] = image("Picture", [0.5, 0], [0, 70], [100, 100], GOLD, f"ui/{card[6]}")
         extra_cards.append(o)
         records.append(rec)
-    cash_video = obj("CashVideo", [rect([0.5, 0.5], [260, 40], [208, 330]),
+    cash_video = obj("CashVideo", [card_rect(260),
                                    comp("Image", color=GLASS_LIGHT, sprite="ui/card")], [
-        image("Picture", [0.5, 0], [0, 90], [110, 110], GOLD, "ui/coin"),
-        label("Name", [0.5, 0], [0, 170], [200, 34], "+100 CASH", 24, color=GOLD),
-        label("Details", [0.5, 0], [0, 215], [188, 50], "Watch a short video for free cash", 15, color=MUTED),
-        pill_button("VideoBtn", [0.5, 1], [0, -60], 168, "WATCH", BLUE, menu_video_bindings(), icon_name="video",
+        image("Picture", [0.5, 0], [0, 80], [110, 110], GOLD, "ui/coin"),
+        label("Name", [0.5, 0], [0, 158], [200, 34], "+100 CASH", 24, color=GOLD),
+        label("Details", [0.5, 0], [0, 200], [188, 50], "Watch a short video for free cash", 15, color=MUTED),
+        pill_button("VideoBtn", [0.5, 1], [0, -50], 168, "WATCH", BLUE, menu_video_bindings(), icon_name="video",
                     font=20)])
     def sub(n, tab_x, kids):
         """A sub-panel, with the underline that marks its tab."""
@@ -455,7 +461,7 @@ def store_menu():
     store = panel("Store", [
         sub("GunStore", -110, [gun_cards[n] for n in CARD_ORDER]),
         sub("ItemStore", 110, extra_cards + [cash_video])] + header("STORE") + [back_button()] + tabs + [
-        pill_button("LetsGoBtn", [0.5, 1], [0, -56], 260, "LET'S GO!", GREEN, [menu_op("OpenMenu", "LevelSelection")],
+        pill_button("LetsGoBtn", [0.5, 1], [0, -50], 260, "LET'S GO!", GREEN, [menu_op("OpenMenu", "LevelSelection")],
                     icon_name="play", active=False),
         notice])
     store["components"].append(comp("StoreUIManager", Submenues=[STORE + "/GunStore", STORE + "/ItemStore"],
