@@ -5,10 +5,10 @@
 namespace pd {
 
 PD_REGISTER(DemoBeacon) {
-  r.field("interval", &DemoBeacon::interval)
-      .field("light", &DemoBeacon::light)
-      .field("blinks", &DemoBeacon::blinks)
-      .field("state", &DemoBeacon::state)
+  r.PD_FIELD(DemoBeacon, interval)
+      .PD_FIELD(DemoBeacon, light)
+      .PD_FIELD(DemoBeacon, blinks)
+      .PD_FIELD(DemoBeacon, state)
       .op("Blink", &DemoBeacon::Blink)
       .op("BlinkLater", &DemoBeacon::BlinkLater)
       .op("Halt", &DemoBeacon::Halt)

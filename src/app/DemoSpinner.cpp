@@ -9,9 +9,9 @@ namespace pd {
 int DemoSpinner::totalTurns = 0;
 
 PD_REGISTER(DemoSpinner) {
-  r.field("speed", &DemoSpinner::speed)
-      .field("turns", &DemoSpinner::turns)
-      .field("label", &DemoSpinner::label)
+  r.PD_FIELD(DemoSpinner, speed)
+      .PD_FIELD(DemoSpinner, turns)
+      .PD_FIELD(DemoSpinner, label)
       .staticField("totalTurns", &DemoSpinner::totalTurns)
       .op("Reverse", &DemoSpinner::Reverse)
       .op("SetSpeed", &DemoSpinner::SetSpeed)

@@ -10,12 +10,12 @@
 namespace pd {
 
 PD_REGISTER(Animator) {
-  r.field("controller", &Animator::controller)
-      .field("speed", &Animator::speed)
-      .field("unscaledTime", &Animator::unscaledTime)
-      .field("applyRootMotion", &Animator::applyRootMotion)
-      .field("currentState", &Animator::currentState)
-      .field("normalizedTime", &Animator::normalizedTime)
+  r.PD_FIELD(Animator, controller)
+      .PD_FIELD(Animator, speed)
+      .PD_FIELD(Animator, unscaledTime)
+      .PD_FIELD(Animator, applyRootMotion)
+      .PD_FIELD(Animator, currentState)
+      .PD_FIELD(Animator, normalizedTime)
       .op("SetBool", &Animator::SetBoolText)
       .op("SetFloat", &Animator::SetFloatText)
       .op("SetTrigger", &Animator::SetTriggerText)

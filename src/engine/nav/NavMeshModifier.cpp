@@ -3,10 +3,10 @@
 namespace pd {
 
 PD_REGISTER(NavMeshModifier) {
-  r.field("overrideArea", &NavMeshModifier::overrideArea)
-      .field("area", &NavMeshModifier::area)
-      .field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
-      .field("applyToChildren", &NavMeshModifier::applyToChildren);
+  r.PD_FIELD(NavMeshModifier, overrideArea)
+      .PD_FIELD(NavMeshModifier, area)
+      .PD_FIELD(NavMeshModifier, ignoreFromBuild)
+      .PD_FIELD(NavMeshModifier, applyToChildren);
 }
 
 }  // namespace pd

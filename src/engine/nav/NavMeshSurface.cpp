@@ -5,19 +5,19 @@
 namespace pd {
 
 PD_REGISTER(NavMeshSurface) {
-  r.field("agentRadius", &NavMeshSurface::agentRadius)
-      .field("agentHeight", &NavMeshSurface::agentHeight)
-      .field("agentClimb", &NavMeshSurface::agentClimb)
-      .field("agentSlope", &NavMeshSurface::agentSlope)
-      .field("cellSize", &NavMeshSurface::cellSize)
-      .field("cellHeight", &NavMeshSurface::cellHeight)
-      .field("tileSize", &NavMeshSurface::tileSize)
-      .field("minRegionArea", &NavMeshSurface::minRegionArea)
-      .field("layerMask", &NavMeshSurface::layerMask)
-      .field("defaultArea", &NavMeshSurface::defaultArea)
-      .field("useBounds", &NavMeshSurface::useBounds)
-      .field("boundsCenter", &NavMeshSurface::boundsCenter)
-      .field("boundsSize", &NavMeshSurface::boundsSize)
+  r.PD_FIELD(NavMeshSurface, agentRadius)
+      .PD_FIELD(NavMeshSurface, agentHeight)
+      .PD_FIELD(NavMeshSurface, agentClimb)
+      .PD_FIELD(NavMeshSurface, agentSlope)
+      .PD_FIELD(NavMeshSurface, cellSize)
+      .PD_FIELD(NavMeshSurface, cellHeight)
+      .PD_FIELD(NavMeshSurface, tileSize)
+      .PD_FIELD(NavMeshSurface, minRegionArea)
+      .PD_FIELD(NavMeshSurface, layerMask)
+      .PD_FIELD(NavMeshSurface, defaultArea)
+      .PD_FIELD(NavMeshSurface, useBounds)
+      .PD_FIELD(NavMeshSurface, boundsCenter)
+      .PD_FIELD(NavMeshSurface, boundsSize)
       .op("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
 }
 

@@ -8,10 +8,10 @@
 namespace pd {
 
 PD_REGISTER(CharacterMover) {
-  r.field("stepHeight", &CharacterMover::stepHeight)
-      .field("slopeLimit", &CharacterMover::slopeLimit)
-      .field("collisionMask", &CharacterMover::collisionMask)
-      .field("skin", &CharacterMover::skin);
+  r.PD_FIELD(CharacterMover, stepHeight)
+      .PD_FIELD(CharacterMover, slopeLimit)
+      .PD_FIELD(CharacterMover, collisionMask)
+      .PD_FIELD(CharacterMover, skin);
 }
 
 glm::vec3 CharacterMover::move(const glm::vec3& velocity, float dt) {

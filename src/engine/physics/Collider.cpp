@@ -6,18 +6,18 @@
 namespace pd {
 
 PD_REGISTER(Collider) {
-  r.field("shape", &Collider::shape)
-      .field("center", &Collider::center)
-      .field("size", &Collider::size)
-      .field("radius", &Collider::radius)
-      .field("height", &Collider::height)
-      .field("isTrigger", &Collider::isTrigger)
-      .field("vertices", &Collider::vertices)
-      .field("triangles", &Collider::triangles)
-      .field("columns", &Collider::columns)
-      .field("rows", &Collider::rows)
-      .field("cellSize", &Collider::cellSize)
-      .field("heights", &Collider::heights)
+  r.PD_FIELD(Collider, shape)
+      .PD_FIELD(Collider, center)
+      .PD_FIELD(Collider, size)
+      .PD_FIELD(Collider, radius)
+      .PD_FIELD(Collider, height)
+      .PD_FIELD(Collider, isTrigger)
+      .PD_FIELD(Collider, vertices)
+      .PD_FIELD(Collider, triangles)
+      .PD_FIELD(Collider, columns)
+      .PD_FIELD(Collider, rows)
+      .PD_FIELD(Collider, cellSize)
+      .PD_FIELD(Collider, heights)
       .op("SetTrigger", &Collider::setTrigger)
       .op("Rebuild", &Collider::rebuild);
 }

@@ -7,13 +7,13 @@
 namespace pd {
 
 PD_REGISTER(Rigidbody) {
-  r.field("mass", &Rigidbody::mass)
-      .field("drag", &Rigidbody::drag)
-      .field("angularDrag", &Rigidbody::angularDrag)
-      .field("useGravity", &Rigidbody::useGravity)
-      .field("isKinematic", &Rigidbody::isKinematic)
-      .field("freezeRotation", &Rigidbody::freezeRotation)
-      .field("velocity", &Rigidbody::velocity)
+  r.PD_FIELD(Rigidbody, mass)
+      .PD_FIELD(Rigidbody, drag)
+      .PD_FIELD(Rigidbody, angularDrag)
+      .PD_FIELD(Rigidbody, useGravity)
+      .PD_FIELD(Rigidbody, isKinematic)
+      .PD_FIELD(Rigidbody, freezeRotation)
+      .PD_FIELD(Rigidbody, velocity)
       .op("SetDrag", &Rigidbody::setDrag)
       .op("SetKinematic", &Rigidbody::setKinematic);
 }

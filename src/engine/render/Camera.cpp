@@ -3,11 +3,11 @@
 namespace pd {
 
 PD_REGISTER(Camera) {
-  r.field("fieldOfView", &Camera::fieldOfView)
-      .field("zoom", &Camera::zoom)
-      .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip)
-      .field("priority", &Camera::priority)
+  r.PD_FIELD(Camera, fieldOfView)
+      .PD_FIELD(Camera, zoom)
+      .PD_FIELD(Camera, nearClip)
+      .PD_FIELD(Camera, farClip)
+      .PD_FIELD(Camera, priority)
       .op("SetFieldOfView", &Camera::SetFieldOfView)
       .op("SetZoom", &Camera::SetZoom);
 }

@@ -3,7 +3,7 @@
 namespace pd {
 
 PD_REGISTER(Light) {
-  r.field("color", &Light::color).field("intensity", &Light::intensity).field("ambientColor", &Light::ambientColor);
+  r.PD_FIELD(Light, color).PD_FIELD(Light, intensity).PD_FIELD(Light, ambientColor);
 }
 
 namespace {

@@ -6,12 +6,12 @@
 namespace pd {
 
 PD_REGISTER(MeshRenderer) {
-  r.field("shape", &MeshRenderer::shape)
-      .field("size", &MeshRenderer::size)
-      .field("offset", &MeshRenderer::offset)
-      .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture)
-      .field("glow", &MeshRenderer::glow)
+  r.PD_FIELD(MeshRenderer, shape)
+      .PD_FIELD(MeshRenderer, size)
+      .PD_FIELD(MeshRenderer, offset)
+      .PD_FIELD(MeshRenderer, color)
+      .PD_FIELD(MeshRenderer, texture)
+      .PD_FIELD(MeshRenderer, glow)
       .op("SetColor", &MeshRenderer::SetColor);
 }
 

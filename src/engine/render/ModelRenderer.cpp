@@ -7,14 +7,14 @@
 namespace pd {
 
 PD_REGISTER(ModelRenderer) {
-  r.field("model", &ModelRenderer::model)
-      .field("color", &ModelRenderer::color)
-      .field("secondaryColor", &ModelRenderer::secondaryColor)
-      .field("skinColor", &ModelRenderer::skinColor)
-      .field("rifle", &ModelRenderer::rifle)
-      .field("state", &ModelRenderer::state)
-      .field("time", &ModelRenderer::time)
-      .field("cycleSeconds", &ModelRenderer::cycleSeconds)
+  r.PD_FIELD(ModelRenderer, model)
+      .PD_FIELD(ModelRenderer, color)
+      .PD_FIELD(ModelRenderer, secondaryColor)
+      .PD_FIELD(ModelRenderer, skinColor)
+      .PD_FIELD(ModelRenderer, rifle)
+      .PD_FIELD(ModelRenderer, state)
+      .PD_FIELD(ModelRenderer, time)
+      .PD_FIELD(ModelRenderer, cycleSeconds)
       .op("Play", &ModelRenderer::Play);
 }
 

@@ -5,14 +5,14 @@
 namespace pd {
 
 PD_REGISTER(RenderSettings) {
-  r.field("fogMode", &RenderSettings::fogMode)
-      .field("fogColor", &RenderSettings::fogColor)
-      .field("fogStart", &RenderSettings::fogStart)
-      .field("fogEnd", &RenderSettings::fogEnd)
-      .field("fogDensity", &RenderSettings::fogDensity)
-      .field("skyZenith", &RenderSettings::skyZenith)
-      .field("skyHorizon", &RenderSettings::skyHorizon)
-      .field("skyGround", &RenderSettings::skyGround)
+  r.PD_FIELD(RenderSettings, fogMode)
+      .PD_FIELD(RenderSettings, fogColor)
+      .PD_FIELD(RenderSettings, fogStart)
+      .PD_FIELD(RenderSettings, fogEnd)
+      .PD_FIELD(RenderSettings, fogDensity)
+      .PD_FIELD(RenderSettings, skyZenith)
+      .PD_FIELD(RenderSettings, skyHorizon)
+      .PD_FIELD(RenderSettings, skyGround)
       .op("SetFog", &RenderSettings::SetFog)
       .op("SetFogEnd", &RenderSettings::SetFogEnd);
 }

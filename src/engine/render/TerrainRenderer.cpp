@@ -8,12 +8,12 @@
 namespace pd {
 
 PD_REGISTER(TerrainRenderer) {
-  r.field("columns", &TerrainRenderer::columns)
-      .field("rows", &TerrainRenderer::rows)
-      .field("cellSize", &TerrainRenderer::cellSize)
-      .field("heights", &TerrainRenderer::heights)
-      .field("color", &TerrainRenderer::color)
-      .field("texture", &TerrainRenderer::texture)
+  r.PD_FIELD(TerrainRenderer, columns)
+      .PD_FIELD(TerrainRenderer, rows)
+      .PD_FIELD(TerrainRenderer, cellSize)
+      .PD_FIELD(TerrainRenderer, heights)
+      .PD_FIELD(TerrainRenderer, color)
+      .PD_FIELD(TerrainRenderer, texture)
       .op("Rebuild", &TerrainRenderer::Rebuild);
 }
 

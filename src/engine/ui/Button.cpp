@@ -3,13 +3,13 @@
 namespace pd {
 
 PD_REGISTER(Button) {
-  r.field("interactable", &Button::interactable)
-      .field("onClick", &Button::onClick)
-      .field("onPress", &Button::onPress)
-      .field("onRelease", &Button::onRelease)
-      .field("normalColor", &Button::normalColor)
-      .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor)
+  r.PD_FIELD(Button, interactable)
+      .PD_FIELD(Button, onClick)
+      .PD_FIELD(Button, onPress)
+      .PD_FIELD(Button, onRelease)
+      .PD_FIELD(Button, normalColor)
+      .PD_FIELD(Button, pressedColor)
+      .PD_FIELD(Button, disabledColor)
       .op("Press", &Button::Press)
       .op("Release", &Button::Release)
       .op("Click", &Button::Click)

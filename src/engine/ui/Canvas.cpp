@@ -6,10 +6,10 @@
 namespace pd {
 
 PD_REGISTER(Canvas) {
-  r.field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortOrder", &Canvas::sortOrder)
-      .field("reservesTop", &Canvas::reservesTop);
+  r.PD_FIELD(Canvas, referenceResolution)
+      .PD_FIELD(Canvas, matchWidthOrHeight)
+      .PD_FIELD(Canvas, sortOrder)
+      .PD_FIELD(Canvas, reservesTop);
 }
 
 namespace {

@@ -17,12 +17,12 @@
 namespace pd {
 
 PD_REGISTER(FocusNavigator) {
-  r.field("onBack", &FocusNavigator::onBack)
-      .field("color", &FocusNavigator::color)
-      .field("roundSprite", &FocusNavigator::roundSprite)
-      .field("wideSprite", &FocusNavigator::wideSprite)
-      .field("repeatDelay", &FocusNavigator::repeatDelay)
-      .field("repeatInterval", &FocusNavigator::repeatInterval)
+  r.PD_FIELD(FocusNavigator, onBack)
+      .PD_FIELD(FocusNavigator, color)
+      .PD_FIELD(FocusNavigator, roundSprite)
+      .PD_FIELD(FocusNavigator, wideSprite)
+      .PD_FIELD(FocusNavigator, repeatDelay)
+      .PD_FIELD(FocusNavigator, repeatInterval)
       .op("Move", &FocusNavigator::Move)
       .op("Submit", &FocusNavigator::Submit)
       .op("Cancel", &FocusNavigator::Cancel);

@@ -9,13 +9,13 @@ namespace pd {
 
 namespace {
 void describe(Registrar<UiImage>& r) {
-  r.field("sprite", &UiImage::sprite)
-      .field("color", &UiImage::color)
-      .field("fillAmount", &UiImage::fillAmount)
-      .field("fillMethod", &UiImage::fillMethod)
-      .field("fillOrigin", &UiImage::fillOrigin)
-      .field("fillClockwise", &UiImage::fillClockwise)
-      .field("raycastTarget", &UiImage::raycastTarget)
+  r.PD_FIELD(UiImage, sprite)
+      .PD_FIELD(UiImage, color)
+      .PD_FIELD(UiImage, fillAmount)
+      .PD_FIELD(UiImage, fillMethod)
+      .PD_FIELD(UiImage, fillOrigin)
+      .PD_FIELD(UiImage, fillClockwise)
+      .PD_FIELD(UiImage, raycastTarget)
       .op("setSprite", &UiImage::setSprite)
       .op("setFillAmount", &UiImage::setFillAmount);
 }

@@ -5,10 +5,10 @@
 namespace pd {
 
 PD_REGISTER(PanelGroup) {
-  r.field("alpha", &PanelGroup::alpha)
-      .field("interactable", &PanelGroup::interactable)
-      .field("blocksRaycasts", &PanelGroup::blocksRaycasts)
-      .field("ignoreParentGroups", &PanelGroup::ignoreParentGroups);
+  r.PD_FIELD(PanelGroup, alpha)
+      .PD_FIELD(PanelGroup, interactable)
+      .PD_FIELD(PanelGroup, blocksRaycasts)
+      .PD_FIELD(PanelGroup, ignoreParentGroups);
 }
 
 GroupState GroupState::of(const SceneObject& object) {

@@ -8,15 +8,15 @@
 namespace pd {
 
 PD_REGISTER(Slider) {
-  r.field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("value", &Slider::value)
-      .field("wholeNumbers", &Slider::wholeNumbers)
-      .field("interactable", &Slider::interactable)
-      .field("direction", &Slider::direction)
-      .field("onValueChanged", &Slider::onValueChanged)
-      .field("fillRect", &Slider::fillRect)
-      .field("handleRect", &Slider::handleRect)
+  r.PD_FIELD(Slider, minValue)
+      .PD_FIELD(Slider, maxValue)
+      .PD_FIELD(Slider, value)
+      .PD_FIELD(Slider, wholeNumbers)
+      .PD_FIELD(Slider, interactable)
+      .PD_FIELD(Slider, direction)
+      .PD_FIELD(Slider, onValueChanged)
+      .PD_FIELD(Slider, fillRect)
+      .PD_FIELD(Slider, handleRect)
       .op("setValue", &Slider::setValue);
 }
 

@@ -3,12 +3,12 @@
 namespace pd {
 
 PD_REGISTER(Text) {
-  r.field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color)
-      .field("alignment", &Text::alignment)
-      .field("wrap", &Text::wrap)
-      .field("raycastTarget", &Text::raycastTarget)
+  r.PD_FIELD(Text, text)
+      .PD_FIELD(Text, fontSize)
+      .PD_FIELD(Text, color)
+      .PD_FIELD(Text, alignment)
+      .PD_FIELD(Text, wrap)
+      .PD_FIELD(Text, raycastTarget)
       .op("setText", &Text::setText);
 }
 

@@ -3,10 +3,10 @@
 namespace pd {
 
 PD_REGISTER(Toggle) {
-  r.field("isOn", &Toggle::isOn)
-      .field("interactable", &Toggle::interactable)
-      .field("onValueChanged", &Toggle::onValueChanged)
-      .field("graphic", &Toggle::graphic)
+  r.PD_FIELD(Toggle, isOn)
+      .PD_FIELD(Toggle, interactable)
+      .PD_FIELD(Toggle, onValueChanged)
+      .PD_FIELD(Toggle, graphic)
       .op("setIsOn", &Toggle::setIsOn)
       .op("Click", &Toggle::Click);
 }

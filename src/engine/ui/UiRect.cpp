@@ -5,11 +5,11 @@
 namespace pd {
 
 PD_REGISTER(UiRect) {
-  r.field("anchorMin", &UiRect::anchorMin)
-      .field("anchorMax", &UiRect::anchorMax)
-      .field("pivot", &UiRect::pivot)
-      .field("anchoredPosition", &UiRect::anchoredPosition)
-      .field("size", &UiRect::size);
+  r.PD_FIELD(UiRect, anchorMin)
+      .PD_FIELD(UiRect, anchorMax)
+      .PD_FIELD(UiRect, pivot)
+      .PD_FIELD(UiRect, anchoredPosition)
+      .PD_FIELD(UiRect, size);
 }
 
 Rect2D UiRect::layoutIn(const Rect2D& p) const {

@@ -7,7 +7,7 @@
 namespace pd {
 
 PD_REGISTER(AnimatedCam) {
-  r.field("m_Rigidbody", &AnimatedCam::m_Rigidbody).field("m_Speed", &AnimatedCam::m_Speed);
+  r.PD_FIELD(AnimatedCam, m_Rigidbody).PD_FIELD(AnimatedCam, m_Speed);
 }
 
 void AnimatedCam::onStart() { m_Rigidbody = Ref<Rigidbody>(object().getComponent<Rigidbody>()); }

@@ -9,7 +9,7 @@
 namespace pd {
 
 PD_REGISTER(Damage) {
-  r.field("_parent", &Damage::_parent).field("HeadShot", &Damage::HeadShot).op("Hit", &Damage::Hit).op(
+  r.PD_FIELD(Damage, _parent).PD_FIELD(Damage, HeadShot).op("Hit", &Damage::Hit).op(
       "setAlerted", &Damage::setAlerted);
 }
 

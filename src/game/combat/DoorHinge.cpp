@@ -4,7 +4,7 @@
 
 namespace pd {
 
-PD_REGISTER(DoorHinge) { r.field("direction", &DoorHinge::direction); }
+PD_REGISTER(DoorHinge) { r.PD_FIELD(DoorHinge, direction); }
 
 void DoorHinge::onStart() { closed_ = object().localRotation(); }
 

@@ -8,9 +8,9 @@
 namespace pd {
 
 PD_REGISTER(DragHandeler) {
-  r.field("touchPad", &DragHandeler::touchPad)
-      .field("MouseLook", &DragHandeler::MouseLook)
-      .field("PointerPosition", &DragHandeler::PointerPosition);
+  r.PD_FIELD(DragHandeler, touchPad)
+      .PD_FIELD(DragHandeler, MouseLook)
+      .PD_FIELD(DragHandeler, PointerPosition);
 }
 
 void DragHandeler::onFrame() {

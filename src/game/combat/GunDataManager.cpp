@@ -11,18 +11,18 @@
 namespace pd {
 
 PD_REGISTER(GunDataManager) {
-  r.field("GunImage", &GunDataManager::GunImage)
-      .field("GunIcons", &GunDataManager::GunIcons)
-      .field("CurrentGunIndex", &GunDataManager::CurrentGunIndex)
-      .field("GunBullets", &GunDataManager::GunBullets)
-      .field("clipBullet", &GunDataManager::clipBullet)
-      .field("totalBullets", &GunDataManager::totalBullets)
-      .field("grenadesTxt", &GunDataManager::grenadesTxt)
-      .field("GrenadeBtnObj", &GunDataManager::GrenadeBtnObj)
-      .field("VideoBtn", &GunDataManager::VideoBtn)
-      .field("Weapons", &GunDataManager::Weapons)
-      .field("weaponID", &GunDataManager::weaponID)
-      .field("bullets", &GunDataManager::bullets)
+  r.PD_FIELD(GunDataManager, GunImage)
+      .PD_FIELD(GunDataManager, GunIcons)
+      .PD_FIELD(GunDataManager, CurrentGunIndex)
+      .PD_FIELD(GunDataManager, GunBullets)
+      .PD_FIELD(GunDataManager, clipBullet)
+      .PD_FIELD(GunDataManager, totalBullets)
+      .PD_FIELD(GunDataManager, grenadesTxt)
+      .PD_FIELD(GunDataManager, GrenadeBtnObj)
+      .PD_FIELD(GunDataManager, VideoBtn)
+      .PD_FIELD(GunDataManager, Weapons)
+      .PD_FIELD(GunDataManager, weaponID)
+      .PD_FIELD(GunDataManager, bullets)
       .op("setWwaponobj", &GunDataManager::setWwaponobj)
       .op("updateWeaponPurchases", &GunDataManager::updateWeaponPurchases);
 }

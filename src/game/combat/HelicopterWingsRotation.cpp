@@ -5,10 +5,10 @@
 namespace pd {
 
 PD_REGISTER(HelicopterWingsRotation) {
-  r.field("HeliCopterWing1", &HelicopterWingsRotation::HeliCopterWing1)
-      .field("HeliCopterWing2", &HelicopterWingsRotation::HeliCopterWing2)
-      .field("yAxisSpeed", &HelicopterWingsRotation::yAxisSpeed)
-      .field("xAxisSpeed", &HelicopterWingsRotation::xAxisSpeed);
+  r.PD_FIELD(HelicopterWingsRotation, HeliCopterWing1)
+      .PD_FIELD(HelicopterWingsRotation, HeliCopterWing2)
+      .PD_FIELD(HelicopterWingsRotation, yAxisSpeed)
+      .PD_FIELD(HelicopterWingsRotation, xAxisSpeed);
 }
 
 namespace {

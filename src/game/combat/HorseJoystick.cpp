@@ -11,11 +11,11 @@
 namespace pd {
 
 PD_REGISTER(HorseJoystick) {
-  r.field("MovementRange", &HorseJoystick::MovementRange)
-      .field("axesToUse", &HorseJoystick::axesToUse)
-      .field("horizontalAxisName", &HorseJoystick::horizontalAxisName)
-      .field("verticalAxisName", &HorseJoystick::verticalAxisName)
-      .field("HorseRider", &HorseJoystick::HorseRider);
+  r.PD_FIELD(HorseJoystick, MovementRange)
+      .PD_FIELD(HorseJoystick, axesToUse)
+      .PD_FIELD(HorseJoystick, horizontalAxisName)
+      .PD_FIELD(HorseJoystick, verticalAxisName)
+      .PD_FIELD(HorseJoystick, HorseRider);
 }
 
 void HorseJoystick::onStart() {

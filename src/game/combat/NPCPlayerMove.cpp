@@ -8,14 +8,14 @@
 namespace pd {
 
 PD_REGISTER(NPCPlayerMove) {
-  r.field("target", &NPCPlayerMove::target)
-      .field("agent", &NPCPlayerMove::agent)
-      .field("player1", &NPCPlayerMove::player1)
-      .field("player2", &NPCPlayerMove::player2)
-      .field("helicopter", &NPCPlayerMove::helicopter)
-      .field("helicopterCamera", &NPCPlayerMove::helicopterCamera)
-      .field("fadeImage", &NPCPlayerMove::fadeImage)
-      .field("startCamera", &NPCPlayerMove::startCamera);
+  r.PD_FIELD(NPCPlayerMove, target)
+      .PD_FIELD(NPCPlayerMove, agent)
+      .PD_FIELD(NPCPlayerMove, player1)
+      .PD_FIELD(NPCPlayerMove, player2)
+      .PD_FIELD(NPCPlayerMove, helicopter)
+      .PD_FIELD(NPCPlayerMove, helicopterCamera)
+      .PD_FIELD(NPCPlayerMove, fadeImage)
+      .PD_FIELD(NPCPlayerMove, startCamera);
 }
 
 void NPCPlayerMove::onStart() {

@@ -8,7 +8,7 @@
 
 namespace pd {
 
-PD_REGISTER(PlayerCollisionDetection) { r.field("horseController", &PlayerCollisionDetection::horseController); }
+PD_REGISTER(PlayerCollisionDetection) { r.PD_FIELD(PlayerCollisionDetection, horseController); }
 
 namespace {
 bool isRide(const Ref<Object>& collider) {

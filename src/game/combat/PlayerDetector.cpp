@@ -5,7 +5,7 @@
 
 namespace pd {
 
-PD_REGISTER(PlayerDetector) { r.field("_parent", &PlayerDetector::_parent); }
+PD_REGISTER(PlayerDetector) { r.PD_FIELD(PlayerDetector, _parent); }
 
 void PlayerDetector::onStart() {
   if (auto* t = object().getComponentInParent<TerroristAI>()) _parent = Ref<TerroristAI>(t);

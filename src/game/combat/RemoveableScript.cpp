@@ -13,8 +13,8 @@
 namespace pd {
 
 PD_REGISTER(RemoveableScript) {
-  r.field("parachute", &RemoveableScript::parachute)
-      .field("boost", &RemoveableScript::boost)
+  r.PD_FIELD(RemoveableScript, parachute)
+      .PD_FIELD(RemoveableScript, boost)
       .op("OnPointerDown", &RemoveableScript::OnPointerDown)
       .op("OnPointerUp", &RemoveableScript::OnPointerUp);
 }

@@ -7,11 +7,11 @@
 namespace pd {
 
 PD_REGISTER(RotateCameraOnTouch) {
-  r.field("xAngle", &RotateCameraOnTouch::xAngle)
-      .field("xAngleTemp", &RotateCameraOnTouch::xAngleTemp)
-      .field("FirstPoint", &RotateCameraOnTouch::FirstPoint)
-      .field("SecondPoint", &RotateCameraOnTouch::SecondPoint)
-      .field("lookAtTarget", &RotateCameraOnTouch::lookAtTarget);
+  r.PD_FIELD(RotateCameraOnTouch, xAngle)
+      .PD_FIELD(RotateCameraOnTouch, xAngleTemp)
+      .PD_FIELD(RotateCameraOnTouch, FirstPoint)
+      .PD_FIELD(RotateCameraOnTouch, SecondPoint)
+      .PD_FIELD(RotateCameraOnTouch, lookAtTarget);
 }
 
 void RotateCameraOnTouch::onStart() {

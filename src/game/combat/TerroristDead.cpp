@@ -6,7 +6,7 @@
 namespace pd {
 
 PD_REGISTER(TerroristDead) {
-  r.field("Audios", &TerroristDead::Audios).field("deadTime", &TerroristDead::deadTime).field(
+  r.PD_FIELD(TerroristDead, Audios).PD_FIELD(TerroristDead, deadTime).field(
       "DeadSounds", &TerroristDead::DeadSounds);
 }
 

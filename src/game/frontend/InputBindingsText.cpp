@@ -8,7 +8,7 @@
 
 namespace pd {
 
-PD_REGISTER(InputBindingsText) { r.field("secondColumn", &InputBindingsText::secondColumn); }
+PD_REGISTER(InputBindingsText) { r.PD_FIELD(InputBindingsText, secondColumn); }
 
 namespace {
 

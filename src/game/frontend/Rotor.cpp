@@ -8,7 +8,7 @@
 namespace pd {
 
 PD_REGISTER(Rotor) {
-  r.field("speed", &Rotor::speed).field("bob", &Rotor::bob).field("bobSeconds", &Rotor::bobSeconds);
+  r.PD_FIELD(Rotor, speed).PD_FIELD(Rotor, bob).PD_FIELD(Rotor, bobSeconds);
 }
 
 void Rotor::onStart() { baseY_ = object().localPosition().y; }

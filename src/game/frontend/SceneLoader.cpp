@@ -6,9 +6,9 @@
 namespace pd {
 
 PD_REGISTER(SceneLoader) {
-  r.field("buildIndex", &SceneLoader::buildIndex)
-      .field("loadOnStart", &SceneLoader::loadOnStart)
-      .field("delay", &SceneLoader::delay)
+  r.PD_FIELD(SceneLoader, buildIndex)
+      .PD_FIELD(SceneLoader, loadOnStart)
+      .PD_FIELD(SceneLoader, delay)
       .op("Load", &SceneLoader::Load);
 }
 

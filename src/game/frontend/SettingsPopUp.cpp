@@ -8,10 +8,10 @@
 namespace pd {
 
 PD_REGISTER(SettingsPopUp) {
-  r.field("btnImgList", &SettingsPopUp::btnImgList)
-      .field("soundImg", &SettingsPopUp::soundImg)
-      .field("musicImg", &SettingsPopUp::musicImg)
-      .field("soundController", &SettingsPopUp::soundController)
+  r.PD_FIELD(SettingsPopUp, btnImgList)
+      .PD_FIELD(SettingsPopUp, soundImg)
+      .PD_FIELD(SettingsPopUp, musicImg)
+      .PD_FIELD(SettingsPopUp, soundController)
       .op("SoundBtnClick", &SettingsPopUp::SoundBtnClick)
       .op("MusicBtnClick", &SettingsPopUp::MusicBtnClick)
       .op("CloseBtnClick", &SettingsPopUp::CloseBtnClick)

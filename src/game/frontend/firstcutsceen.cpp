@@ -7,9 +7,9 @@
 namespace pd {
 
 PD_REGISTER(firstcutsceen) {
-  r.field("Image1", &firstcutsceen::Image1)
-      .field("Image2", &firstcutsceen::Image2)
-      .field("Image3", &firstcutsceen::Image3)
+  r.PD_FIELD(firstcutsceen, Image1)
+      .PD_FIELD(firstcutsceen, Image2)
+      .PD_FIELD(firstcutsceen, Image3)
       .op("skip", &firstcutsceen::skip);
 }
 

@@ -8,7 +8,7 @@
 namespace pd {
 
 PD_REGISTER(loding) {
-  r.field("slider", &loding::slider).field("progressText", &loding::progressText).op("LoadLevel", &loding::LoadLevel);
+  r.PD_FIELD(loding, slider).PD_FIELD(loding, progressText).op("LoadLevel", &loding::LoadLevel);
 }
 
 void loding::onStart() {

@@ -9,8 +9,8 @@
 namespace pd {
 
 PD_REGISTER(loding1) {
-  r.field("slider", &loding1::slider)
-      .field("progressText", &loding1::progressText)
+  r.PD_FIELD(loding1, slider)
+      .PD_FIELD(loding1, progressText)
       .op("LoadLevel", &loding1::LoadLevel);
 }
 

@@ -6,7 +6,7 @@
 
 namespace pd {
 
-PD_REGISTER(GameData) { r.field("Missions", &GameData::Missions); }
+PD_REGISTER(GameData) { r.PD_FIELD(GameData, Missions); }
 
 void GameData::onCreated() {
   if (!instance_) {

@@ -7,12 +7,12 @@
 namespace pd {
 
 PD_REGISTER(GameManager) {
-  r.field("gameState", &GameManager::gameState)
-      .field("gamePlayConrtroller", &GameManager::gamePlayConrtroller)
-      .field("currentLevel", &GameManager::currentLevel)
-      .field("playerHealth", &GameManager::playerHealth)
-      .field("totalTarget", &GameManager::totalTarget)
-      .field("resultReported", &GameManager::resultReported)
+  r.PD_FIELD(GameManager, gameState)
+      .PD_FIELD(GameManager, gamePlayConrtroller)
+      .PD_FIELD(GameManager, currentLevel)
+      .PD_FIELD(GameManager, playerHealth)
+      .PD_FIELD(GameManager, totalTarget)
+      .PD_FIELD(GameManager, resultReported)
       .op("setPlayerHealth", &GameManager::setPlayerHealth)
       .op("updateTerroristKills", &GameManager::updateTerroristKills)
       .op("CheckGameStatus", &GameManager::CheckGameStatus);

@@ -10,10 +10,10 @@
 namespace pd {
 
 PD_REGISTER(LevelComplete) {
-  r.field("CashReward", &LevelComplete::CashReward)
-      .field("Button1", &LevelComplete::Button1)
-      .field("Button2", &LevelComplete::Button2)
-      .field("soundController", &LevelComplete::soundController)
+  r.PD_FIELD(LevelComplete, CashReward)
+      .PD_FIELD(LevelComplete, Button1)
+      .PD_FIELD(LevelComplete, Button2)
+      .PD_FIELD(LevelComplete, soundController)
       .op("Delayads", &LevelComplete::Delayads)
       .op("DelayAds", &LevelComplete::DelayAds)
       .op("Delaybuttons", &LevelComplete::Delaybuttons);

@@ -12,9 +12,9 @@
 namespace pd {
 
 PD_REGISTER(LevelFailed) {
-  r.field("CashReward", &LevelFailed::CashReward)
-      .field("Button1", &LevelFailed::Button1)
-      .field("Button2", &LevelFailed::Button2)
+  r.PD_FIELD(LevelFailed, CashReward)
+      .PD_FIELD(LevelFailed, Button1)
+      .PD_FIELD(LevelFailed, Button2)
       .op("Delayads", &LevelFailed::Delayads)
       .op("DelayAds", &LevelFailed::DelayAds)
       .op("Delaybuttons", &LevelFailed::Delaybuttons);

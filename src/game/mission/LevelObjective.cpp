@@ -6,10 +6,10 @@
 namespace pd {
 
 PD_REGISTER(LevelObjective) {
-  r.field("_panel", &LevelObjective::_panel)
-      .field("_objectiveTxt", &LevelObjective::_objectiveTxt)
-      .field("_rewardTxt", &LevelObjective::_rewardTxt)
-      .field("CloseBtn", &LevelObjective::CloseBtn)
+  r.PD_FIELD(LevelObjective, _panel)
+      .PD_FIELD(LevelObjective, _objectiveTxt)
+      .PD_FIELD(LevelObjective, _rewardTxt)
+      .PD_FIELD(LevelObjective, CloseBtn)
       .op("ClosingPanel", &LevelObjective::ClosingPanel);
 }
 

@@ -13,10 +13,10 @@
 namespace pd {
 
 PD_REGISTER(LevelPause) {
-  r.field("mouseLook", &LevelPause::mouseLook)
-      .field("SenSlider", &LevelPause::SenSlider)
-      .field("senTxt", &LevelPause::senTxt)
-      .field("currentSen", &LevelPause::currentSen)
+  r.PD_FIELD(LevelPause, mouseLook)
+      .PD_FIELD(LevelPause, SenSlider)
+      .PD_FIELD(LevelPause, senTxt)
+      .PD_FIELD(LevelPause, currentSen)
       .op("updateSliderValue", &LevelPause::updateSliderValue);
 }
 

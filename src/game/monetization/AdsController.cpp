@@ -20,7 +20,7 @@
 namespace pd {
 
 PD_REGISTER(AdsController) {
-  r.field("text", &AdsController::text)
+  r.PD_FIELD(AdsController, text)
       .op("LoadAd", &AdsController::LoadAd)
       .op("LoadAd_Rewards", &AdsController::LoadAd_Rewards)
       .op("ShowAd", &AdsController::ShowAd)

@@ -5,8 +5,8 @@
 namespace pd {
 
 PD_REGISTER(BannerController) {
-  r.field("Banner", &BannerController::Banner)
-      .field("newBanner", &BannerController::newBanner)
+  r.PD_FIELD(BannerController, Banner)
+      .PD_FIELD(BannerController, newBanner)
       .staticField("showingbanner", &BannerController::showingbanner)
       .op("showBanner", &BannerController::showBanner)
       .op("hideBanner", &BannerController::hideBanner);

@@ -9,7 +9,7 @@
 namespace pd {
 
 PD_REGISTER(FB_Banner) {
-  r.field("showingad", &FB_Banner::showingad).op("HideBanner", &FB_Banner::HideBanner).op("tryToDispose", &FB_Banner::tryToDispose);
+  r.PD_FIELD(FB_Banner, showingad).op("HideBanner", &FB_Banner::HideBanner).op("tryToDispose", &FB_Banner::tryToDispose);
 }
 
 void FB_Banner::onCreated() {

@@ -8,10 +8,10 @@
 namespace pd {
 
 PD_REGISTER(crossPromo_splashAd) {
-  r.field("button", &crossPromo_splashAd::button)
-      .field("Game_Icon", &crossPromo_splashAd::Game_Icon)
-      .field("Game_Name", &crossPromo_splashAd::Game_Name)
-      .field("model", &crossPromo_splashAd::model)
+  r.PD_FIELD(crossPromo_splashAd, button)
+      .PD_FIELD(crossPromo_splashAd, Game_Icon)
+      .PD_FIELD(crossPromo_splashAd, Game_Name)
+      .PD_FIELD(crossPromo_splashAd, model)
       .op("setKids", &crossPromo_splashAd::setKids)
       .op("close", &crossPromo_splashAd::close)
       .op("BannerClick", &crossPromo_splashAd::BannerClick);

@@ -5,7 +5,7 @@
 namespace pd {
 
 PD_REGISTER(VideoTasks) {
-  r.field("counterValue", &VideoTasks::counterValue).op("WatchVideo", &VideoTasks::WatchVideo);
+  r.PD_FIELD(VideoTasks, counterValue).op("WatchVideo", &VideoTasks::WatchVideo);
 }
 
 void VideoTasks::onStart() {

@@ -10,10 +10,10 @@
 namespace pd {
 
 PD_REGISTER(DesktopControls) {
-  r.field("readDevices", &DesktopControls::readDevices)
-      .field("lockCursor", &DesktopControls::lockCursor)
-      .field("promptShown", &DesktopControls::promptShown)
-      .field("promptText", &DesktopControls::promptText)
+  r.PD_FIELD(DesktopControls, readDevices)
+      .PD_FIELD(DesktopControls, lockCursor)
+      .PD_FIELD(DesktopControls, promptShown)
+      .PD_FIELD(DesktopControls, promptText)
       .op("SetMoveX", &DesktopControls::SetMoveX)
       .op("SetMoveY", &DesktopControls::SetMoveY)
       .op("SetFire", &DesktopControls::SetFire)

@@ -9,12 +9,12 @@
 namespace pd {
 
 PD_REGISTER(ExplosiveObject) {
-  r.field("hitPoints", &ExplosiveObject::hitPoints)
-      .field("radius", &ExplosiveObject::radius)
-      .field("damage", &ExplosiveObject::damage)
-      .field("chainDelay", &ExplosiveObject::chainDelay)
-      .field("explosionSound", &ExplosiveObject::explosionSound)
-      .field("explosionEffect", &ExplosiveObject::explosionEffect)
+  r.PD_FIELD(ExplosiveObject, hitPoints)
+      .PD_FIELD(ExplosiveObject, radius)
+      .PD_FIELD(ExplosiveObject, damage)
+      .PD_FIELD(ExplosiveObject, chainDelay)
+      .PD_FIELD(ExplosiveObject, explosionSound)
+      .PD_FIELD(ExplosiveObject, explosionEffect)
       .op("Detonate", &ExplosiveObject::Detonate);
 }
 

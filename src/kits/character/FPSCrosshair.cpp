@@ -8,7 +8,7 @@
 
 namespace pd {
 
-PD_REGISTER(FPSCrosshair) { r.field("reach", &FPSCrosshair::reach).op("Use", &FPSCrosshair::Use); }
+PD_REGISTER(FPSCrosshair) { r.PD_FIELD(FPSCrosshair, reach).op("Use", &FPSCrosshair::Use); }
 
 namespace {
 

@@ -17,10 +17,10 @@
 namespace pd {
 
 PD_REGISTER(FPSHud) {
-  r.field("showAmmo", &FPSHud::showAmmo)
-      .field("showHealth", &FPSHud::showHealth)
-      .field("showHitFlash", &FPSHud::showHitFlash)
-      .field("crosshairColor", &FPSHud::crosshairColor);
+  r.PD_FIELD(FPSHud, showAmmo)
+      .PD_FIELD(FPSHud, showHealth)
+      .PD_FIELD(FPSHud, showHitFlash)
+      .PD_FIELD(FPSHud, crosshairColor);
 }
 
 /// One draw: the list, the canvas scale and size, and the player's parts the HUD reads.

@@ -14,14 +14,14 @@ namespace pd {
 
 PD_REGISTER(FPSLook) {
   r.field("sensitivity", &FPSLook::lookSensitivity)
-      .field("baseSensitivity", &FPSLook::baseSensitivity)
-      .field("minimumPitch", &FPSLook::minimumPitch)
-      .field("maximumPitch", &FPSLook::maximumPitch)
-      .field("aimingAllowed", &FPSLook::aimingAllowed)
-      .field("onScreenInput", &FPSLook::onScreenInput)
-      .field("normalFieldOfView", &FPSLook::normalFieldOfView)
-      .field("zoomSpeed", &FPSLook::zoomSpeed)
-      .field("weaponObj", &FPSLook::weaponObj)
+      .PD_FIELD(FPSLook, baseSensitivity)
+      .PD_FIELD(FPSLook, minimumPitch)
+      .PD_FIELD(FPSLook, maximumPitch)
+      .PD_FIELD(FPSLook, aimingAllowed)
+      .PD_FIELD(FPSLook, onScreenInput)
+      .PD_FIELD(FPSLook, normalFieldOfView)
+      .PD_FIELD(FPSLook, zoomSpeed)
+      .PD_FIELD(FPSLook, weaponObj)
       .op("AllowAiming", &FPSLook::AllowAiming)
       .op("SetSensitivity", &FPSLook::SetSensitivity);
 }

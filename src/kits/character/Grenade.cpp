@@ -9,14 +9,14 @@
 namespace pd {
 
 PD_REGISTER(Grenade) {
-  r.field("fuse", &Grenade::fuse)
-      .field("radius", &Grenade::radius)
-      .field("damage", &Grenade::damage)
-      .field("bounce", &Grenade::bounce)
-      .field("rollingDrag", &Grenade::rollingDrag)
-      .field("explosionSound", &Grenade::explosionSound)
-      .field("explosionEffect", &Grenade::explosionEffect)
-      .field("thrower", &Grenade::thrower)
+  r.PD_FIELD(Grenade, fuse)
+      .PD_FIELD(Grenade, radius)
+      .PD_FIELD(Grenade, damage)
+      .PD_FIELD(Grenade, bounce)
+      .PD_FIELD(Grenade, rollingDrag)
+      .PD_FIELD(Grenade, explosionSound)
+      .PD_FIELD(Grenade, explosionEffect)
+      .PD_FIELD(Grenade, thrower)
       .op("Detonate", &Grenade::Detonate);
 }
 

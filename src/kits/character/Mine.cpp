@@ -9,11 +9,11 @@
 namespace pd {
 
 PD_REGISTER(Mine) {
-  r.field("radius", &Mine::radius)
-      .field("damage", &Mine::damage)
-      .field("armDelay", &Mine::armDelay)
-      .field("explosionSound", &Mine::explosionSound)
-      .field("explosionEffect", &Mine::explosionEffect)
+  r.PD_FIELD(Mine, radius)
+      .PD_FIELD(Mine, damage)
+      .PD_FIELD(Mine, armDelay)
+      .PD_FIELD(Mine, explosionSound)
+      .PD_FIELD(Mine, explosionEffect)
       .op("Detonate", &Mine::Detonate);
 }
 

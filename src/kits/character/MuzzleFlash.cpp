@@ -5,7 +5,7 @@
 
 namespace pd {
 
-PD_REGISTER(MuzzleFlash) { r.field("showFor", &MuzzleFlash::showFor); }
+PD_REGISTER(MuzzleFlash) { r.PD_FIELD(MuzzleFlash, showFor); }
 
 void MuzzleFlash::fire(SceneObject& flash) {
   MuzzleFlash* f = flash.getComponent<MuzzleFlash>();

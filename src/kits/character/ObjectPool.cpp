@@ -7,9 +7,9 @@
 namespace pd {
 
 PD_REGISTER(ObjectPool) {
-  r.field("impactTemplate", &ObjectPool::impactTemplate)
-      .field("markTemplate", &ObjectPool::markTemplate)
-      .field("perTemplate", &ObjectPool::perTemplate);
+  r.PD_FIELD(ObjectPool, impactTemplate)
+      .PD_FIELD(ObjectPool, markTemplate)
+      .PD_FIELD(ObjectPool, perTemplate);
 }
 
 namespace {

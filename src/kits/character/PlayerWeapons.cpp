@@ -14,13 +14,13 @@
 namespace pd {
 
 PD_REGISTER(PlayerWeapons) {
-  r.field("weaponOrder", &PlayerWeapons::weaponOrder)
-      .field("grenadeWeapon", &PlayerWeapons::grenadeWeapon)
-      .field("currentWeapon", &PlayerWeapons::currentWeapon)
-      .field("firstWeapon", &PlayerWeapons::firstWeapon)
-      .field("maxWeapons", &PlayerWeapons::maxWeapons)
-      .field("totalWeapons", &PlayerWeapons::totalWeapons)
-      .field("switchTime", &PlayerWeapons::switchTime)
+  r.PD_FIELD(PlayerWeapons, weaponOrder)
+      .PD_FIELD(PlayerWeapons, grenadeWeapon)
+      .PD_FIELD(PlayerWeapons, currentWeapon)
+      .PD_FIELD(PlayerWeapons, firstWeapon)
+      .PD_FIELD(PlayerWeapons, maxWeapons)
+      .PD_FIELD(PlayerWeapons, totalWeapons)
+      .PD_FIELD(PlayerWeapons, switchTime)
       .op("Select", &PlayerWeapons::Select)
       .op("DropWeapon", &PlayerWeapons::DropWeapon)
       .op("UpdateTotalWeapons", &PlayerWeapons::UpdateTotalWeapons)

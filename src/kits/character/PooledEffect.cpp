@@ -8,7 +8,7 @@
 namespace pd {
 
 PD_REGISTER(PooledEffect) {
-  r.field("lifetime", &PooledEffect::lifetime).field("fadeTime", &PooledEffect::fadeTime).field("decal", &PooledEffect::decal);
+  r.PD_FIELD(PooledEffect, lifetime).PD_FIELD(PooledEffect, fadeTime).PD_FIELD(PooledEffect, decal);
 }
 
 void PooledEffect::onCreated() { authored_ = object().localScale(); }

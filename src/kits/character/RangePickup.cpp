@@ -10,12 +10,12 @@
 namespace pd {
 
 PD_REGISTER(RangePickup) {
-  r.field("weaponNumber", &RangePickup::weaponNumber)
-      .field("NameOfItem", &RangePickup::NameOfItem)
-      .field("removeOnUse", &RangePickup::removeOnUse)
-      .field("weaponPickupReticle", &RangePickup::weaponPickupReticle)
-      .field("pickupSound", &RangePickup::pickupSound)
-      .field("fullSound", &RangePickup::fullSound)
+  r.PD_FIELD(RangePickup, weaponNumber)
+      .PD_FIELD(RangePickup, NameOfItem)
+      .PD_FIELD(RangePickup, removeOnUse)
+      .PD_FIELD(RangePickup, weaponPickupReticle)
+      .PD_FIELD(RangePickup, pickupSound)
+      .PD_FIELD(RangePickup, fullSound)
       .op("PickUpItem", &RangePickup::PickUpItem)
       .op("getNameOfItem", &RangePickup::getNameOfItem);
 }

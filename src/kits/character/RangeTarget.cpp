@@ -8,11 +8,11 @@
 namespace pd {
 
 PD_REGISTER(RangeTarget) {
-  r.field("hitPoints", &RangeTarget::hitPoints)
-      .field("resetTime", &RangeTarget::resetTime)
-      .field("hits", &RangeTarget::hits)
-      .field("damageTaken", &RangeTarget::damageTaken)
-      .field("down", &RangeTarget::down)
+  r.PD_FIELD(RangeTarget, hitPoints)
+      .PD_FIELD(RangeTarget, resetTime)
+      .PD_FIELD(RangeTarget, hits)
+      .PD_FIELD(RangeTarget, damageTaken)
+      .PD_FIELD(RangeTarget, down)
       .op("StandUp", &RangeTarget::StandUp);
 }
 

@@ -7,14 +7,14 @@
 namespace pd {
 
 PD_REGISTER(TrainingDummy) {
-  r.field("health", &TrainingDummy::health)
-      .field("resetTime", &TrainingDummy::resetTime)
-      .field("hits", &TrainingDummy::hits)
-      .field("damageTaken", &TrainingDummy::damageTaken)
-      .field("lastDamage", &TrainingDummy::lastDamage)
-      .field("alerted", &TrainingDummy::alerted)
-      .field("alerts", &TrainingDummy::alerts)
-      .field("down", &TrainingDummy::down)
+  r.PD_FIELD(TrainingDummy, health)
+      .PD_FIELD(TrainingDummy, resetTime)
+      .PD_FIELD(TrainingDummy, hits)
+      .PD_FIELD(TrainingDummy, damageTaken)
+      .PD_FIELD(TrainingDummy, lastDamage)
+      .PD_FIELD(TrainingDummy, alerted)
+      .PD_FIELD(TrainingDummy, alerts)
+      .PD_FIELD(TrainingDummy, down)
       .op("StandUp", &TrainingDummy::StandUp)
       .op("setAlerted", &TrainingDummy::setAlerted);
 }

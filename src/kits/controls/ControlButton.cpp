@@ -3,11 +3,11 @@
 namespace pd {
 
 PD_REGISTER(ControlButton) {
-  r.field("interactable", &ControlButton::interactable)
-      .field("onPress", &ControlButton::onPress)
-      .field("onRelease", &ControlButton::onRelease)
-      .field("normalColor", &ControlButton::normalColor)
-      .field("pressedColor", &ControlButton::pressedColor)
+  r.PD_FIELD(ControlButton, interactable)
+      .PD_FIELD(ControlButton, onPress)
+      .PD_FIELD(ControlButton, onRelease)
+      .PD_FIELD(ControlButton, normalColor)
+      .PD_FIELD(ControlButton, pressedColor)
       .op("Press", &ControlButton::Press)
       .op("Release", &ControlButton::Release);
 }

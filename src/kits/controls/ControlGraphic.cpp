@@ -10,19 +10,19 @@
 namespace pd {
 
 PD_REGISTER(ControlGraphic) {
-  r.field("shape", &ControlGraphic::shape)
-      .field("icon", &ControlGraphic::icon)
-      .field("color", &ControlGraphic::color)
-      .field("raycastTarget", &ControlGraphic::raycastTarget)
-      .field("rimColor", &ControlGraphic::rimColor)
-      .field("rimWidth", &ControlGraphic::rimWidth)
-      .field("iconColor", &ControlGraphic::iconColor)
-      .field("iconSize", &ControlGraphic::iconSize)
-      .field("cornerRadius", &ControlGraphic::cornerRadius)
-      .field("from", &ControlGraphic::from)
-      .field("to", &ControlGraphic::to)
-      .field("arrowWidth", &ControlGraphic::arrowWidth)
-      .field("edgeDepth", &ControlGraphic::edgeDepth);
+  r.PD_FIELD(ControlGraphic, shape)
+      .PD_FIELD(ControlGraphic, icon)
+      .PD_FIELD(ControlGraphic, color)
+      .PD_FIELD(ControlGraphic, raycastTarget)
+      .PD_FIELD(ControlGraphic, rimColor)
+      .PD_FIELD(ControlGraphic, rimWidth)
+      .PD_FIELD(ControlGraphic, iconColor)
+      .PD_FIELD(ControlGraphic, iconSize)
+      .PD_FIELD(ControlGraphic, cornerRadius)
+      .PD_FIELD(ControlGraphic, from)
+      .PD_FIELD(ControlGraphic, to)
+      .PD_FIELD(ControlGraphic, arrowWidth)
+      .PD_FIELD(ControlGraphic, edgeDepth);
 }
 
 namespace {

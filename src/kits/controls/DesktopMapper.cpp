@@ -15,18 +15,18 @@
 namespace pd {
 
 PD_REGISTER(DesktopMapper) {
-  r.field("joystick", &DesktopMapper::joystick)
-      .field("touchPad", &DesktopMapper::touchPad)
-      .field("fire", &DesktopMapper::fire)
-      .field("zoom", &DesktopMapper::zoom)
-      .field("jump", &DesktopMapper::jump)
-      .field("crouch", &DesktopMapper::crouch)
-      .field("reload", &DesktopMapper::reload)
-      .field("grenade", &DesktopMapper::grenade)
-      .field("weapon", &DesktopMapper::weapon)
-      .field("use", &DesktopMapper::use)
-      .field("pause", &DesktopMapper::pause)
-      .field("lockCursor", &DesktopMapper::lockCursor);
+  r.PD_FIELD(DesktopMapper, joystick)
+      .PD_FIELD(DesktopMapper, touchPad)
+      .PD_FIELD(DesktopMapper, fire)
+      .PD_FIELD(DesktopMapper, zoom)
+      .PD_FIELD(DesktopMapper, jump)
+      .PD_FIELD(DesktopMapper, crouch)
+      .PD_FIELD(DesktopMapper, reload)
+      .PD_FIELD(DesktopMapper, grenade)
+      .PD_FIELD(DesktopMapper, weapon)
+      .PD_FIELD(DesktopMapper, use)
+      .PD_FIELD(DesktopMapper, pause)
+      .PD_FIELD(DesktopMapper, lockCursor);
 }
 
 namespace {

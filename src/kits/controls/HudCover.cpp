@@ -6,7 +6,7 @@
 
 namespace pd {
 
-PD_REGISTER(HudCover) { r.field("panels", &HudCover::panels).field("hide", &HudCover::hide); }
+PD_REGISTER(HudCover) { r.PD_FIELD(HudCover, panels).PD_FIELD(HudCover, hide); }
 
 bool HudCover::anyShown() const {
   return std::any_of(panels.begin(), panels.end(), [](const Ref<SceneObject>& p) {

@@ -10,10 +10,10 @@
 namespace pd {
 
 PD_REGISTER(Joystick) {
-  r.field("radius", &Joystick::radius)
-      .field("activated", &Joystick::activated)
-      .field("knob", &Joystick::knob)
-      .field("hideWhenOff", &Joystick::hideWhenOff);
+  r.PD_FIELD(Joystick, radius)
+      .PD_FIELD(Joystick, activated)
+      .PD_FIELD(Joystick, knob)
+      .PD_FIELD(Joystick, hideWhenOff);
 }
 
 namespace {

@@ -7,7 +7,7 @@
 namespace pd {
 
 PD_REGISTER(TouchPad) {
-  r.field("sensitivity", &TouchPad::sensitivity)
+  r.PD_FIELD(TouchPad, sensitivity)
       .field("isDragging", &TouchPad::dragging);
 }
 

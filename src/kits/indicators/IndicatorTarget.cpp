@@ -4,7 +4,7 @@
 
 namespace pd {
 
-PD_REGISTER(IndicatorTarget) { r.field("kind", &IndicatorTarget::kind); }
+PD_REGISTER(IndicatorTarget) { r.PD_FIELD(IndicatorTarget, kind); }
 
 // The manager may go live after this object in the same scene, so the first registration waits for start.
 void IndicatorTarget::onStart() { OffScreenIndicator::AddIndicator(object(), kind); }

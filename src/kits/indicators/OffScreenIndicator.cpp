@@ -15,13 +15,13 @@
 namespace pd {
 
 PD_REGISTER(OffScreenIndicator) {
-  r.field("edgeMargin", &OffScreenIndicator::edgeMargin)
-      .field("arrowSize", &OffScreenIndicator::arrowSize)
-      .field("markOnScreen", &OffScreenIndicator::markOnScreen)
-      .field("maximumDistance", &OffScreenIndicator::maximumDistance)
-      .field("enemyColor", &OffScreenIndicator::enemyColor)
-      .field("pickupColor", &OffScreenIndicator::pickupColor)
-      .field("keepClear", &OffScreenIndicator::keepClear);
+  r.PD_FIELD(OffScreenIndicator, edgeMargin)
+      .PD_FIELD(OffScreenIndicator, arrowSize)
+      .PD_FIELD(OffScreenIndicator, markOnScreen)
+      .PD_FIELD(OffScreenIndicator, maximumDistance)
+      .PD_FIELD(OffScreenIndicator, enemyColor)
+      .PD_FIELD(OffScreenIndicator, pickupColor)
+      .PD_FIELD(OffScreenIndicator, keepClear);
 }
 
 namespace {

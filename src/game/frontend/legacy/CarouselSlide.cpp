@@ -6,7 +6,7 @@
 
 namespace pd {
 
-PD_REGISTER(CarouselSlide) { r.field("curve", &CarouselSlide::curve); }
+PD_REGISTER(CarouselSlide) { r.PD_FIELD(CarouselSlide, curve); }
 
 void CarouselSlide::onStart() {
   if (auto* rect = object().getComponent<UiRect>()) rest_ = rect->anchoredPosition;

@@ -10,12 +10,12 @@
 namespace pd {
 
 PD_REGISTER(LevelSlectionManager) {
-  r.field("selectSound", &LevelSlectionManager::selectSound)
-      .field("audi", &LevelSlectionManager::audi)
-      .field("imageButton", &LevelSlectionManager::imageButton)
-      .field("firstUnlock", &LevelSlectionManager::firstUnlock)
-      .field("once", &LevelSlectionManager::once)
-      .field("_selectedLevel", &LevelSlectionManager::_selectedLevel)
+  r.PD_FIELD(LevelSlectionManager, selectSound)
+      .PD_FIELD(LevelSlectionManager, audi)
+      .PD_FIELD(LevelSlectionManager, imageButton)
+      .PD_FIELD(LevelSlectionManager, firstUnlock)
+      .PD_FIELD(LevelSlectionManager, once)
+      .PD_FIELD(LevelSlectionManager, _selectedLevel)
       .staticField("indexLevel", &LevelSlectionManager::indexLevel)
       .op("LevelSelectionButtons", &LevelSlectionManager::LevelSelectionButtons)
       .op("PlayButton", &LevelSlectionManager::PlayButton);

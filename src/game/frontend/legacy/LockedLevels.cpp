@@ -4,7 +4,7 @@
 
 namespace pd {
 
-PD_REGISTER(LockedLevels) { r.field("locks", &LockedLevels::locks); }
+PD_REGISTER(LockedLevels) { r.PD_FIELD(LockedLevels, locks); }
 
 void LockedLevels::onStart() {
   const int unlocked = PrefsStore::instance().GetInt("unlockNum");

@@ -6,7 +6,7 @@
 namespace pd {
 
 PD_REGISTER(PageBack) {
-  r.field("pages", &PageBack::pages).field("button", &PageBack::button).op("Back", &PageBack::Back);
+  r.PD_FIELD(PageBack, pages).PD_FIELD(PageBack, button).op("Back", &PageBack::Back);
 }
 
 void PageBack::Back() {

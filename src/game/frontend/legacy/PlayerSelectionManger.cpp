@@ -9,12 +9,12 @@
 namespace pd {
 
 PD_REGISTER(PlayerSelectionManger) {
-  r.field("selectPlayer", &PlayerSelectionManger::selectPlayer)
-      .field("audi", &PlayerSelectionManger::audi)
-      .field("displayScore", &PlayerSelectionManger::displayScore)
-      .field("buyButtons", &PlayerSelectionManger::buyButtons)
-      .field("playerInfo", &PlayerSelectionManger::playerInfo)
-      .field("players", &PlayerSelectionManger::players)
+  r.PD_FIELD(PlayerSelectionManger, selectPlayer)
+      .PD_FIELD(PlayerSelectionManger, audi)
+      .PD_FIELD(PlayerSelectionManger, displayScore)
+      .PD_FIELD(PlayerSelectionManger, buyButtons)
+      .PD_FIELD(PlayerSelectionManger, playerInfo)
+      .PD_FIELD(PlayerSelectionManger, players)
       .staticField("playerNum", &PlayerSelectionManger::playerNum)
       .op("PlayerSelection", &PlayerSelectionManger::PlayerSelection)
       .op("BuyButtonP1", &PlayerSelectionManger::BuyButtonP1)

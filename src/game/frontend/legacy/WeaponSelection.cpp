@@ -9,14 +9,14 @@
 namespace pd {
 
 PD_REGISTER(WeaponSelection) {
-  r.field("up", &WeaponSelection::up)
-      .field("down", &WeaponSelection::down)
-      .field("selectSound", &WeaponSelection::selectSound)
-      .field("audi", &WeaponSelection::audi)
-      .field("guns", &WeaponSelection::guns)
-      .field("todo", &WeaponSelection::todo)
-      .field("counterTodo", &WeaponSelection::counterTodo)
-      .field("gunChange", &WeaponSelection::gunChange)
+  r.PD_FIELD(WeaponSelection, up)
+      .PD_FIELD(WeaponSelection, down)
+      .PD_FIELD(WeaponSelection, selectSound)
+      .PD_FIELD(WeaponSelection, audi)
+      .PD_FIELD(WeaponSelection, guns)
+      .PD_FIELD(WeaponSelection, todo)
+      .PD_FIELD(WeaponSelection, counterTodo)
+      .PD_FIELD(WeaponSelection, gunChange)
       .op("UpMoveButton", &WeaponSelection::UpMoveButton)
       .op("DownMoveButton", &WeaponSelection::DownMoveButton);
 }

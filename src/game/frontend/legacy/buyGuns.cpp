@@ -7,17 +7,17 @@
 namespace pd {
 
 PD_REGISTER(buyGuns) {
-  r.field("checkGunsBtns", &buyGuns::checkGunsBtns)
-      .field("gunsbuy1Btn", &buyGuns::gunsbuy1Btn)
-      .field("gunsbuy2Btn", &buyGuns::gunsbuy2Btn)
-      .field("gunsbuy3Btn", &buyGuns::gunsbuy3Btn)
-      .field("gun1SelectBtn", &buyGuns::gun1SelectBtn)
-      .field("gun2SelectBtn", &buyGuns::gun2SelectBtn)
-      .field("gun3SelectBtn", &buyGuns::gun3SelectBtn)
-      .field("NextButton", &buyGuns::NextButton)
-      .field("lookimg1", &buyGuns::lookimg1)
-      .field("lookimg2", &buyGuns::lookimg2)
-      .field("moneyDisplay", &buyGuns::moneyDisplay)
+  r.PD_FIELD(buyGuns, checkGunsBtns)
+      .PD_FIELD(buyGuns, gunsbuy1Btn)
+      .PD_FIELD(buyGuns, gunsbuy2Btn)
+      .PD_FIELD(buyGuns, gunsbuy3Btn)
+      .PD_FIELD(buyGuns, gun1SelectBtn)
+      .PD_FIELD(buyGuns, gun2SelectBtn)
+      .PD_FIELD(buyGuns, gun3SelectBtn)
+      .PD_FIELD(buyGuns, NextButton)
+      .PD_FIELD(buyGuns, lookimg1)
+      .PD_FIELD(buyGuns, lookimg2)
+      .PD_FIELD(buyGuns, moneyDisplay)
       .op("gunBuyButton", &buyGuns::gunBuyButton);
 }
 
