@@ -260,6 +260,20 @@ Answer Driver::wait(const CommandLine& c, bool real) {
   return Answer::done();
 }
 
+const FieldDesc* Driver::componentField(const CommandLine& c, const TypeInfo& type, Component*& comp,
+                                        Answer& error) const {
+  SceneObject* o = object(c[1], error);
+  if (!o) return nullptr;
+  comp = ObjectPath::component(*o, type);
+  if (!comp) {
+    error = Answer::fail(o->path() + " has no " + type.name + " component");
+    return nullptr;
+  }
+  const FieldDesc* f = type.field(c[3].text);
+  if (!f) error = Answer::fail(type.name + " has no field \"" + c[3].text + "\"");
+  return f;
+}
+
 Answer Driver::field(const CommandLine& c) {
   const TypeInfo* type = Registry::find(c[2].text);
   if (!type) return Answer::fail("unknown component type \"" + c[2].text + "\"");
@@ -269,12 +283,9 @@ Answer Driver::field(const CommandLine& c) {
     return Answer::value(AnswerFormat::json(f->write()));
   }
   Answer err;
-  SceneObject* o = object(c[1], err);
-  if (!o) return err;
-  Component* comp = ObjectPath::component(*o, *type);
-  if (!comp) return Answer::fail(o->path() + " has no " + type->name + " component");
-  const FieldDesc* f = type->field(c[3].text);
-  if (!f) return Answer::fail(type->name + " has no field \"" + c[3].text + "\"");
+  Component* comp = nullptr;
+  const FieldDesc* f = componentField(c, *type, comp, err);
+  if (!f) return err;
   return Answer::value(AnswerFormat::json(f->write(*comp)));
 }
 
@@ -294,12 +305,9 @@ Answer Driver::setField(const CommandLine& c) {
     return Answer::done();
   }
   Answer err;
-  SceneObject* o = object(c[1], err);
-  if (!o) return err;
-  Component* comp = ObjectPath::component(*o, *type);
-  if (!comp) return Answer::fail(o->path() + " has no " + type->name + " component");
-  const FieldDesc* f = type->field(c[3].text);
-  if (!f) return Answer::fail(type->name + " has no field \"" + c[3].text + "\"");
+  Component* comp = nullptr;
+  const FieldDesc* f = componentField(c, *type, comp, err);
+  if (!f) return err;
   DriverFieldContext ctx(engine_.world());
   // Check first so a bad value leaves the field as it was.
   struct Check final : FieldContext {

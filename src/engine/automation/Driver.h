@@ -10,9 +10,12 @@
 
 namespace pd {
 
+class Component;
 class Engine;
+struct FieldDesc;
 class PrefsStore;
 class SceneObject;
+class TypeInfo;
 class WidgetCommands;
 
 /// The automation driver: reads one command line at a time and answers one line, over a running engine.
@@ -59,6 +62,9 @@ class Driver {
   PrefsStore& prefs() const;
   /// The object a path names, or an error answer.
   SceneObject* object(const Word& path, Answer& error) const;
+  /// The field a field command names (object, component type, field), with its component; null with an error
+  /// answer when any of them is missing.
+  const FieldDesc* componentField(const CommandLine& c, const TypeInfo& type, Component*& comp, Answer& error) const;
 
   Answer expect(const CommandLine& c);
   Answer load(const CommandLine& c);
