@@ -1,5 +1,6 @@
 #include "engine/automation/ObjectPath.h"
 
+#include "engine/core/PathStep.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -16,9 +17,8 @@ SceneObject* ObjectPath::resolve(const World& world, std::string_view path, std:
     error = "no object at " + std::string(path);
     return nullptr;
   }
-  const size_t slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  const std::string_view below = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view below = path;
+  const std::string_view head = takePathStep(below);
   SceneObject* start = nullptr;
   if (head.front() == '@') {
     const std::string typeName(head.substr(1));

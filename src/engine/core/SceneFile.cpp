@@ -1,6 +1,7 @@
 #include "engine/core/SceneFile.h"
 
 #include "engine/core/Json.h"
+#include "engine/core/PathStep.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -54,9 +55,7 @@ const ObjectDesc* findDesc(const std::vector<std::unique_ptr<ObjectDesc>>& roots
     at = nullptr;
   }
   while (!path.empty()) {
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view head = takePathStep(path);
     if (head.empty() || head == ".") continue;
     if (head == "..") {
       if (atTop) return nullptr;

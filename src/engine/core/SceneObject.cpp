@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PathStep.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -109,9 +110,7 @@ bool SceneObject::isChildOf(const SceneObject* ancestor) const {
 SceneObject* SceneObject::find(std::string_view path) const {
   const SceneObject* at = this;
   while (!path.empty()) {
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view head = takePathStep(path);
     if (head.empty() || head == ".") continue;
     if (head == "..") {
       at = at->parent_;

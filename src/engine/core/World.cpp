@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PathStep.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
 
@@ -298,12 +299,11 @@ SceneObject* World::findByName(std::string_view name) const {
 SceneObject* World::findPath(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) return nullptr;
-  size_t slash = path.find('/');
-  std::string_view head = path.substr(0, slash);
+  std::string_view below = path;
+  const std::string_view head = takePathStep(below);
   for (auto* r : roots_) {
     if (r->destroying_ || r->name_ != head) continue;
-    if (slash == std::string_view::npos) return r;
-    if (auto* found = r->find(path.substr(slash + 1))) return found;
+    if (auto* found = r->find(below)) return found;
   }
   return nullptr;
 }
