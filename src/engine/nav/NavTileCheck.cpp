@@ -20,6 +20,18 @@ bool finite(const float* v, int n) {
   return true;
 }
 
+// Positions are held to a million metres either way: Detour squares their differences, and a distance that
+// overflows to infinity leaves its nearest-edge search with no edge at all.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool position(float x) { return std::isfinite(x) && std::fabs(x) <= kMaxCoordinate; }
+
+bool positions(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!position(v[i])) return false;
+  return true;
+}
+
 // Reads the i-th record of a section by copy, so the tile bytes need no particular alignment.
 template <class T>
 T at(const unsigned char* section, std::size_t i) {
@@ -76,7 +88,8 @@ std::string header(const dtMeshHeader& h, const dtNavMeshParams& p) {
   if (h.x < 0 || h.y < 0 || h.layer < 0 || h.x > 0xffff || h.y > 0xffff || h.layer > 0xff)
     return "tile lies outside the tile grid";
   const float agent[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
-  if (!finite(agent, 4) || !finite(h.bmin, 3) || !finite(h.bmax, 3)) return "tile has a number that is not finite";
+  if (!finite(agent, 4)) return "tile has a number that is not finite";
+  if (!positions(h.bmin, 3) || !positions(h.bmax, 3)) return "tile bounds are not finite or lie too far out";
   for (int a = 0; a < 3; ++a)
     if (h.bmin[a] > h.bmax[a]) return "tile bounds are inverted";
   // The bounding tree keeps its boxes in 16 bits: the tile's extent times the scale must fit them.
@@ -123,13 +136,16 @@ std::string links(const dtMeshHeader& h, const Sections& s) {
 
 std::string detail(const dtMeshHeader& h, const Sections& s) {
   for (int i = 0; i < h.detailVertCount * 3; ++i)
-    if (!std::isfinite(at<float>(s.detailVerts, std::size_t(i)))) return "detail vertex is not finite";
+    if (!position(at<float>(s.detailVerts, std::size_t(i)))) return "detail vertex is not finite or lies too far out";
   for (int i = 0; i < h.detailMeshCount; ++i) {
     const auto d = at<dtPolyDetail>(s.detailMeshes, std::size_t(i));
     const auto poly = at<dtPoly>(s.polys, std::size_t(i));
     if (std::size_t(d.vertBase) + d.vertCount > std::size_t(h.detailVertCount) ||
         std::size_t(d.triBase) + d.triCount > std::size_t(h.detailTriCount))
       return "detail mesh " + std::to_string(i) + " reaches past the detail data";
+    // A ground polygon's height and nearest edge come from its triangles: Detour reads through a null
+    // edge when there are none.
+    if (d.triCount == 0) return "polygon " + std::to_string(i) + " has no detail triangles";
     const int reachable = poly.vertCount + d.vertCount;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = s.detailTris + 4 * (std::size_t(d.triBase) + t);
@@ -155,7 +171,7 @@ std::string connections(const dtMeshHeader& h, const Sections& s) {
   for (int i = 0; i < h.offMeshConCount; ++i) {
     const auto con = at<dtOffMeshConnection>(s.offMeshCons, std::size_t(i));
     if (con.poly != h.offMeshBase + i) return "connection " + std::to_string(i) + " names the wrong polygon";
-    if (!finite(con.pos, 6) || !std::isfinite(con.rad) || con.rad < 0)
+    if (!positions(con.pos, 6) || !std::isfinite(con.rad) || con.rad < 0)
       return "connection " + std::to_string(i) + " has a number that is not finite";
     if (con.side != 0xff && con.side > 7) return "connection " + std::to_string(i) + " has an impossible side";
   }
@@ -182,7 +198,7 @@ std::string tile(const unsigned char* data, std::size_t size, const dtNavMeshPar
   const Sections s = layout(data, h);
   if (s.end != size) return "tile size disagrees with its header";
   for (int i = 0; i < h.vertCount * 3; ++i)
-    if (!std::isfinite(at<float>(s.verts, std::size_t(i)))) return "tile vertex is not finite";
+    if (!position(at<float>(s.verts, std::size_t(i)))) return "tile vertex is not finite or lies too far out";
   for (auto check : {polygons, links, detail, boundingTree, connections})
     if (std::string why = check(h, s); !why.empty()) return why;
   return {};
