@@ -254,7 +254,7 @@ const NearbyColliders* PhysicsWorld::Impl::nearbyFor(const glm::vec3& lo, const 
   if (nearby.epoch == treeEpoch) return nearby.covers(lo, hi) ? &nearby : nullptr;
   // A move's later sweeps and push-outs start a little away from its first query; the margin covers moves
   // of up to about 15 m/s at 60 steps a second. Bigger boxes (long rays and sweeps) walk the trees.
-  constexpr float kMargin = 0.3f, kLargest = 3.0f;
+  constexpr float kMargin = 0.15f, kLargest = 3.0f;
   const glm::vec3 size = hi - lo;
   if (!(size.x <= kLargest && size.y <= kLargest && size.z <= kLargest)) return nullptr;
   nearby.epoch = treeEpoch;

@@ -406,10 +406,18 @@ int PhysicsWorld::advance(float seconds) {
 void PhysicsWorld::step() {
   const float dt = impl_->settings.fixedStep;
   impl_->keepTreesTidy();
-  for (auto& e : impl_->entries)
-    if (e.alive && e.inWorld && e.isDynamic()) e.preStepVelocity = toGlm(e.rigid()->getLinearVelocity());
-  impl_->world->stepSimulation(dt, 0, dt);
-  impl_->treesChanged();  // bodies moved, and scenery that stayed put settled into the static tree
+  bool anyBody = false;
+  for (auto& e : impl_->entries) {
+    if (!e.alive || !e.inWorld || !e.hasBody) continue;
+    anyBody = true;
+    if (e.isDynamic()) e.preStepVelocity = toGlm(e.rigid()->getLinearVelocity());
+  }
+  // Without bodies Bullet has nothing to integrate and no pair to find (contacts need a simulated body), yet
+  // its pair search would still meet every character with the ground and with its neighbours each step.
+  if (anyBody) {
+    impl_->world->stepSimulation(dt, 0, dt);
+    impl_->treesChanged();  // bodies moved, and scenery that stayed put settled into the static tree
+  }
   // Drag as the game designers know it, applied once per step after gravity.
   for (auto& e : impl_->entries) {
     if (!e.alive || !e.inWorld || !e.isDynamic()) continue;

@@ -33,6 +33,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
   // Pairs are looked for once per step rather than on every move: characters and moved scenery are put in
   // place many times between steps, and each immediate search walks the whole static tree.
   broadphase->m_deferedcollide = true;
+  broadphase->setVelocityPrediction(0.25f);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(toBt(s.gravity));

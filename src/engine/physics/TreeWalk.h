@@ -73,6 +73,38 @@ inline bool rayEntersAabb(const btDbvtVolume& v, const Ray& r, float maxT, float
 #endif
 }
 
+/// A stack of nodes still to visit: on the call's own stack, moving to the heap only for a tree deeper than
+/// any a level builds (trees grown one insertion at a time can be).
+template <class T>
+class NodeStack {
+ public:
+  bool empty() const { return depth_ == 0; }
+  void push(const T& item) {
+    if (depth_ == capacity_) grow();
+    items_[depth_++] = item;
+  }
+  T pop() { return items_[--depth_]; }
+
+ private:
+  void grow() {
+    std::vector<T> bigger(items_, items_ + depth_);
+    bigger.resize(std::size_t(capacity_) * 2);
+    heap_.swap(bigger);
+    items_ = heap_.data();
+    capacity_ *= 2;
+  }
+  T local_[64];
+  T* items_ = local_;
+  int depth_ = 0;
+  int capacity_ = 64;
+  std::vector<T> heap_;
+};
+
+inline uint32_t leafIndex(const btDbvtNode* node) {
+  auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+  return PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
 /// Visits the leaves of both broadphase trees whose boxes (grown by the ray's half extents when Grown) the ray
 /// enters before `best`, nearer boxes first so that a hit found early prunes the rest; the visitor may lower
 /// `best`.
@@ -82,52 +114,33 @@ void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& 
     const btDbvtNode* node;
     float enter;
   };
-  Item stack[128];
-  std::vector<Item> overflow;
+  NodeStack<Item> later;  // farther children, each with the distance at which the ray enters it
   for (const btDbvt& set : broadphase.m_sets) {
     float enter;
     if (!set.m_root || !rayEntersAabb<Grown>(set.m_root->volume, ray, best, enter)) continue;
-    int depth = 0;
-    stack[depth++] = {set.m_root, enter};
-    while (depth > 0 || !overflow.empty()) {
-      Item item;
-      if (!overflow.empty()) {
-        item = overflow.back();
-        overflow.pop_back();
-      } else {
-        item = stack[--depth];
-      }
-      if (item.enter > best) continue;  // a closer hit was found since this node was queued
-      const btDbvtNode* node = item.node;
+    const btDbvtNode* node = set.m_root;
+    for (;;) {
       if (node->isleaf()) {
-        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
-        continue;
-      }
-      float e0, e1;
-      const bool h0 = rayEntersAabb<Grown>(node->childs[0]->volume, ray, best, e0);
-      const bool h1 = rayEntersAabb<Grown>(node->childs[1]->volume, ray, best, e1);
-      Item push[2];
-      int n = 0;
-      if (h0 && h1) {
-        if (e0 <= e1) {
-          push[n++] = {node->childs[1], e1};
-          push[n++] = {node->childs[0], e0};
+        visit(leafIndex(node));
+        node = nullptr;
+      } else {
+        // The nearer child is walked at once, the farther one later (if nothing closer was hit by then).
+        float e0, e1;
+        const bool h0 = rayEntersAabb<Grown>(node->childs[0]->volume, ray, best, e0);
+        const bool h1 = rayEntersAabb<Grown>(node->childs[1]->volume, ray, best, e1);
+        if (h0 && h1) {
+          const bool firstNearer = e0 <= e1;
+          later.push(firstNearer ? Item{node->childs[1], e1} : Item{node->childs[0], e0});
+          node = firstNearer ? node->childs[0] : node->childs[1];
         } else {
-          push[n++] = {node->childs[0], e0};
-          push[n++] = {node->childs[1], e1};
+          node = h0 ? node->childs[0] : h1 ? node->childs[1] : nullptr;
         }
-      } else if (h0) {
-        push[n++] = {node->childs[0], e0};
-      } else if (h1) {
-        push[n++] = {node->childs[1], e1};
       }
-      for (int i = 0; i < n; ++i) {
-        if (depth < int(std::size(stack)) && overflow.empty())
-          stack[depth++] = push[i];
-        else
-          overflow.push_back(push[i]);
+      while (!node && !later.empty()) {
+        const Item item = later.pop();
+        if (item.enter <= best) node = item.node;  // else a closer hit was found since it was queued
       }
+      if (!node) break;
     }
   }
 }
@@ -136,32 +149,22 @@ void walkAlong(const btDbvtBroadphase& broadphase, const Ray& ray, const float& 
 template <class Visit>
 void walkBox(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Visit&& visit) {
   const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-  const btDbvtNode* stack[128];
-  std::vector<const btDbvtNode*> overflow;
+  NodeStack<const btDbvtNode*> later;
   for (const btDbvt& set : broadphase.m_sets) {
-    if (!set.m_root) continue;
-    int depth = 0;
-    stack[depth++] = set.m_root;
-    while (depth > 0 || !overflow.empty()) {
-      const btDbvtNode* node;
-      if (!overflow.empty()) {
-        node = overflow.back();
-        overflow.pop_back();
-      } else {
-        node = stack[--depth];
-      }
-      if (!Intersect(node->volume, box)) continue;
+    if (!set.m_root || !Intersect(set.m_root->volume, box)) continue;
+    const btDbvtNode* node = set.m_root;
+    for (;;) {
       if (node->isleaf()) {
-        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        visit(PhysicsWorld::Impl::indexOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), node->volume);
-        continue;
+        visit(leafIndex(node), node->volume);
+        node = nullptr;
+      } else {
+        const bool h0 = Intersect(node->childs[0]->volume, box);
+        const bool h1 = Intersect(node->childs[1]->volume, box);
+        if (h0 && h1) later.push(node->childs[0]);
+        node = h1 ? node->childs[1] : h0 ? node->childs[0] : nullptr;
       }
-      for (const btDbvtNode* child : node->childs) {
-        if (depth < int(std::size(stack)) && overflow.empty())
-          stack[depth++] = child;
-        else
-          overflow.push_back(child);
-      }
+      if (!node && !later.empty()) node = later.pop();
+      if (!node) break;
     }
   }
 }
