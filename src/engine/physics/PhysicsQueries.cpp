@@ -133,8 +133,11 @@ bool rayCollider(btCollisionWorld& world, const ColliderEntry& e, const Ray& ray
       return true;
     case ShapeKind::Capsule: {
       glm::vec3 n;
-      if (!rayCapsule(toLocal(ray.origin - p), toLocal(ray.dir), e.radius, e.halfSegment, maxT, t, n)) return false;
-      normal = toWorld(n);
+      // Characters stand upright and unturned: no change of frame needed.
+      const bool square = basis[0][0] == 1.0f && basis[1][1] == 1.0f && basis[2][2] == 1.0f;
+      const glm::vec3 o = square ? ray.origin - p : toLocal(ray.origin - p);
+      if (!rayCapsule(o, square ? ray.dir : toLocal(ray.dir), e.radius, e.halfSegment, maxT, t, n)) return false;
+      normal = square ? n : toWorld(n);
       return true;
     }
     case ShapeKind::Mesh:

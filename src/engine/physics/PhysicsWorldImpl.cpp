@@ -88,7 +88,9 @@ bool PhysicsWorld::Impl::visible(uint32_t index, const QueryFilter& f) const {
   if (e.isTrigger && !f.hitTriggers) return false;
   if (f.mobileOnly && !e.mobile) return false;
   if (f.exclude.valid() && f.exclude.index == index && f.exclude.generation == e.generation) return false;
-  if (f.skipIgnoredOfExclude && f.exclude.valid() && ignoredPairs.contains(pairKey(f.exclude.index, index)))
+  // Most movers ignore nothing: their own list says so without a look in the pair set.
+  if (f.skipIgnoredOfExclude && f.exclude.valid() && f.exclude.index < entries.size() &&
+      !entries[f.exclude.index].ignored.empty() && ignoredPairs.contains(pairKey(f.exclude.index, index)))
     return false;
   return f.excludeGroup == 0 || e.group != f.excludeGroup;
 }

@@ -160,6 +160,9 @@ bool SweptCapsule::castCapsule(float otherRadius, float otherHalfSegment, float 
   };
   const glm::vec3 away = o - glm::vec3(0.0f, std::clamp(o.y, -h, h), 0.0f);
   const float gap2 = glm::dot(away, away);
+  // Farther apart than the move is long: no touch (most neighbours in a crowd).
+  const float reach = r + std::max(maxDistance, kContact);
+  if (gap2 > reach * reach) return false;
   if (gap2 <= (r + kContact) * (r + kContact)) {
     const glm::vec3 n = gap2 > 1e-12f ? away / std::sqrt(gap2) : -dir;
     if (glm::dot(n, dir) >= 0.0f) return false;
