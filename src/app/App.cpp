@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <iostream>
@@ -67,6 +68,7 @@ std::filesystem::path App::profileDir() const {
 }
 
 int App::run() {
+  runStarted_ = std::chrono::steady_clock::now();
   if (int status = startUp(); status != 0) return status;
   return options_.headless ? runHeadless() : runWindowed();
 }
@@ -187,9 +189,20 @@ int App::runHeadless() {
     return RoadAutoplay::run(engine, options_.level, options_.frames.value_or(RoadAutoplay::kDefaultFrames), std::cout);
   if (options_.autoplay) return Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout);
   if (options_.frames)
-    for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) engine.frame();
+    for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) {
+      engine.frame();
+      if (i == 0) reportStartUp();
+    }
   if (!options_.drive && options_.script.empty()) return 0;
   return runDriver(false);
+}
+
+void App::reportStartUp() const {
+  // Processor time counts from the process's own start (the loader included); wall time from run().
+  const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStarted_).count();
+  log::debug("start-up: first frame done after {:.1f} ms of processor time, {:.1f} ms since the run began", cpuMs,
+             wallMs);
 }
 
 int App::runDriver(bool screenshots) {

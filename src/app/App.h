@@ -3,6 +3,7 @@
 #include "app/FrameTimes.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,11 +43,14 @@ class App {
   void windowFrame();
   void pollWindowEvents();
   std::filesystem::path profileDir() const;
+  /// Logs (at debug level) how long the start took, to the end of the first frame.
+  void reportStartUp() const;
 
   AppOptions options_;
   std::filesystem::path scratchProfile_;  // the autoplay's own profile when none was given; removed at exit
   PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
+  std::chrono::steady_clock::time_point runStarted_;  // when run() began, for the start-up figure
   uint64_t lastCounter_ = 0;  // the window run's clock at the previous frame; 0 before the first
   std::optional<FrameTimes> measured_;  // with --measure: the frame times so far
 };
