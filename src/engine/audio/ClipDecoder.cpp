@@ -176,19 +176,29 @@ AudioClip ClipDecoder::resample(const AudioClip& clip, int targetRate) {
   out.channels = ch;
   out.samples.resize(outFrames * static_cast<std::size_t>(ch));
   const auto last = static_cast<std::ptrdiff_t>(inFrames) - 1;
-  auto at = [&](std::ptrdiff_t frame, int c) {
-    return clip.samples[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(frame, 0, last) * ch + c)];
+  const float* in = clip.samples.data();
+  float* dst = out.samples.data();
+  const auto stride = static_cast<std::size_t>(ch);
+  // Catmull-Rom through the four neighbouring input frames; past either end the end frame repeats.
+  auto interpolate = [](float p0, float p1, float p2, float p3, float t) {
+    const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+    return std::clamp(v, -1.0f, 1.0f);
   };
   for (std::size_t i = 0; i < outFrames; ++i) {
     const double pos = static_cast<double>(i) * ratio;
     const auto i1 = static_cast<std::ptrdiff_t>(pos);
     const float t = static_cast<float>(pos - static_cast<double>(i1));
-    for (int c = 0; c < ch; ++c) {
-      // Catmull-Rom through the four neighbouring input frames.
-      const float p0 = at(i1 - 1, c), p1 = at(i1, c), p2 = at(i1 + 1, c), p3 = at(i1 + 2, c);
-      const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
-      out.samples[i * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = std::clamp(v, -1.0f, 1.0f);
+    float* o = dst + i * stride;
+    if (i1 >= 1 && i1 + 2 <= last) {
+      // Away from the ends (nearly every frame) the neighbours are read in place, without clamping.
+      const float* p = in + static_cast<std::size_t>(i1 - 1) * stride;
+      for (std::size_t c = 0; c < stride; ++c) o[c] = interpolate(p[c], p[stride + c], p[2 * stride + c], p[3 * stride + c], t);
+      continue;
     }
+    auto at = [&](std::ptrdiff_t frame, std::size_t c) {
+      return in[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(frame, 0, last)) * stride + c];
+    };
+    for (std::size_t c = 0; c < stride; ++c) o[c] = interpolate(at(i1 - 1, c), at(i1, c), at(i1 + 1, c), at(i1 + 2, c), t);
   }
   return out;
 }

@@ -1,18 +1,18 @@
 #include "engine/audio/ClipLibrary.h"
 
 #include "engine/audio/ClipDecoder.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 namespace pd {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 // Clip names come from scene files: plain names only, never a way out of the sounds folder.
 bool validName(const std::string& name) {
@@ -20,16 +20,6 @@ bool validName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
-}
-
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
 }
 
 }  // namespace
@@ -92,11 +82,12 @@ std::shared_ptr<const AudioClip> ClipLibrary::decodeFile(const std::filesystem::
   const std::size_t maxSamples = std::min(kMaxClipBytes, bytesLeft) / sizeof(float);
   // A loader never ends the game: running out of memory refuses the clip like any other bad file.
   try {
-    std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) {
+    const FileResult file = readFileLimited(path.string(), kMaxFileBytes);
+    if (!file.ok()) {
       why = "cannot read " + path.string();
       return nullptr;
     }
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
     ClipResult result = ClipDecoder::decode(bytes, name, maxSamples);
     if (!result) {
       why = result.error;

@@ -1,10 +1,11 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -22,6 +23,8 @@ constexpr int kPageSize = 1024;
 constexpr int kPad = 1;
 // Labels whose lines are kept; more distinct texts than this (a counter ticking through values) start over.
 constexpr size_t kWrapCacheSize = 512;
+// Font files bigger than this are not fonts the game ships (DejaVu Sans is 0.7 MB).
+constexpr size_t kMaxFontBytes = 32u << 20;
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 }  // namespace
@@ -47,10 +50,9 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return fromBytes(std::move(bytes));
+  FileResult file = readFileLimited(path, kMaxFontBytes);
+  if (!file.ok()) return nullptr;
+  return fromBytes(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()));
 }
 
 std::shared_ptr<Font> Font::loadDefault() {
