@@ -96,7 +96,8 @@ class Parser {
     return true;
   }
 
-  std::unique_ptr<ObjectDesc> object(const json& j, const std::string& ptr, int depth, ObjectDesc* parent) {
+  // Reads one object description; component fields are moved out of `j`, which is not used again.
+  std::unique_ptr<ObjectDesc> object(json& j, const std::string& ptr, int depth, ObjectDesc* parent) {
     if (depth > limits_.maxObjectDepth) {
       error(ptr, "objects nest deeper than " + std::to_string(limits_.maxObjectDepth) + " levels");
       return nullptr;
@@ -161,12 +162,12 @@ class Parser {
     return n;
   }
 
-  void components(const json& j, const std::string& ptr, ObjectDesc& d) {
+  void components(json& j, const std::string& ptr, ObjectDesc& d) {
     if (!j.is_array()) return error(ptr, "expected an array of components");
     if (j.size() > limits_.maxComponentsPerObject) return error(ptr, "too many components on one object");
     for (size_t i = 0; i < j.size(); ++i) {
       std::string p = ptr + "/" + std::to_string(i);
-      const json& c = j[i];
+      json& c = j[i];
       if (!c.is_object()) {
         error(p, "expected a component description");
         continue;
@@ -182,7 +183,7 @@ class Parser {
           readValue(value, key, p, cd.enabled);
         } else if (key == "fields") {
           if (!value.is_object()) error(p + "/fields", "expected an object of fields");
-          else cd.fields = value;
+          else cd.fields = std::move(value);
         } else {
           error(p + "/" + esc(key), "unknown property \"" + key + "\"");
         }
@@ -200,11 +201,11 @@ class Parser {
       if (!cd.type->field(key)) error(ptr + "/" + esc(key), "\"" + cd.type->name + "\" has no field \"" + key + "\"");
   }
 
-  void overrides(const json& j, const std::string& ptr, ObjectDesc& d) {
+  void overrides(json& j, const std::string& ptr, ObjectDesc& d) {
     if (!j.is_object()) return error(ptr, "expected an object of component fields by type");
     for (auto& item : j.items()) {
       const std::string& type = item.key();
-      const json& fields = item.value();
+      json& fields = item.value();
       std::string p = ptr + "/" + esc(type);
       auto it = std::find_if(d.components.begin(), d.components.end(),
                              [&](auto& c) { return c.type && c.type->name == type; });
@@ -217,7 +218,7 @@ class Parser {
         continue;
       }
       checkFieldNames(*it, fields, p);
-      for (auto& [key, value] : fields.items()) it->fields[key] = value;
+      for (auto& [key, value] : fields.items()) it->fields[key] = std::move(value);
       it->pointer = p;
     }
   }
@@ -280,7 +281,7 @@ SceneParseResult parseScene(std::string_view bytes, const std::string& file, con
     result.errors.push_back({file, "", parsed.error});
     return result;
   }
-  const json& root = parsed.value;
+  json& root = parsed.value;
   if (!root.is_object()) {
     result.errors.push_back({file, "", "a scene file is a JSON object"});
     return result;
@@ -332,7 +333,10 @@ namespace {
 
 class Creator final : public FieldContext {
  public:
-  Creator(const SceneDesc& scene, World& world) : scene_(scene), world_(world) {}
+  Creator(const SceneDesc& scene, World& world) : scene_(scene), world_(world) {
+    created_.reserve(scene.objectCount);
+    pending_.reserve(scene.objectCount);
+  }
   bool validateOnly() const override { return false; }
   bool resolve(const std::string& path, const TypeInfo*, Ref<Object>& out) override {
     const ObjectDesc* d = findDesc(scene_.roots, owner_, path);
