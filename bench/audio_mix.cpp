@@ -1,10 +1,13 @@
 // deps: paradrop_engine_audio
 // Cost of the software mixer: one second of 48 kHz stereo with 32 voices playing (shots, loops, pitched).
 // Budget: 5 % of one core, i.e. at most 50 ms of mixing per second of sound.
+#include "engine/audio/ClipDecoder.h"
 #include "engine/audio/Mixer.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -51,6 +54,20 @@ void MixOneSecond(benchmark::State& state) {
   state.SetLabel("one second of 48 kHz stereo per iteration");
 }
 BENCHMARK(MixOneSecond)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// Converting the in-game music loop (about 10 s at 22,050 Hz) to the mixer's 48 kHz, as its first play does.
+void ConvertMusicLoop(benchmark::State& state) {
+  std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/sounds/music_ingame.wav", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  pd::ClipResult decoded = pd::ClipDecoder::decode(bytes, "music_ingame");
+  if (!decoded) {
+    state.SkipWithError(decoded.error.c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pd::ClipDecoder::resample(*decoded.clip, kRate));
+  state.counters["seconds"] = decoded.clip->seconds();
+}
+BENCHMARK(ConvertMusicLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // deps: paradrop_engine_core
 // Reading, checking and creating a scene file of 5,000 objects.
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
@@ -66,6 +67,29 @@ void parseOnly(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
+
+// Reading the shipped level file (about 0.9 MB of JSON) into a document, as a scene load does before its
+// checks; the whole reader's own document parse is timed beside it for comparison.
+std::string shippedLevel() {
+  pd::FileResult f = pd::readFileLimited(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/level.json");
+  return f.bytes;
+}
+void readLevelJson(benchmark::State& state) {
+  const std::string text = shippedLevel();
+  for (auto _ : state) {
+    pd::JsonResult r = pd::parseJsonLimited(text, pd::SceneLimits{}.maxJsonDepth);
+    if (!r.ok()) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(r.value);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(readLevelJson)->Unit(benchmark::kMillisecond);
+void readLevelJsonWholeReader(benchmark::State& state) {
+  const std::string text = shippedLevel();
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(readLevelJsonWholeReader)->Unit(benchmark::kMillisecond);
 
 // The whole load as the game does it: parse, check, create every object and component, set every field
 // and run the created and enabled hooks. The previous copy is removed outside the timing.
