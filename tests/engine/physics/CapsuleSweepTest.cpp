@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,56 @@ TEST_F(CapsuleSweepTest, BulkChangesKeepQueriesAndSimulationRight) {
   world.setPose(shelf, at({10, 2.0f, 0}));
   steps(90);
   EXPECT_NEAR(world.pose(parcel).position.y, 0.5f, 0.05f);
+}
+
+// A walker's push-out and sweeps at one spot share one look at what is around it; whatever changes in the
+// world between two of them must show in the second.
+TEST_F(CapsuleSweepTest, QueriesAtOneSpotSeeWhatChangedBetweenThem) {
+  ground();
+  struct Case {
+    const char* what;
+    glm::vec2 start;  // x and height of the box at first: x 1 is in the walker's way, -30 well clear of it
+    bool startsOn;
+    std::function<void(ColliderId&, glm::vec3 way)> change;
+  };
+  const glm::vec2 inWay(1.0f, 0.5f), clear(-30.0f, 0.5f);
+  const std::vector<Case> cases = {
+      {"added", clear, true, [&](ColliderId&, glm::vec3 way) { box(way, glm::vec3(1.0f)); }},
+      {"removed", inWay, true, [&](ColliderId& b, glm::vec3) { world.removeCollider(b); }},
+      {"moved into the way", clear, true, [&](ColliderId& b, glm::vec3 way) { world.setPose(b, at(way)); }},
+      {"moved out of the way", inWay, true,
+       [&](ColliderId& b, glm::vec3 way) { world.setPose(b, at(way - glm::vec3(31, 0, 0))); }},
+      {"switched off", inWay, true, [&](ColliderId& b, glm::vec3) { world.setEnabled(b, false); }},
+      {"switched on", inWay, false, [&](ColliderId& b, glm::vec3) { world.setEnabled(b, true); }},
+      {"fell into the way", {1.0f, 4.5f}, true,
+       [&](ColliderId& b, glm::vec3) {
+         ASSERT_EQ(world.attachBody(b, BodyDesc{}), PhysicsError::None);
+         steps(90);
+       }},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const float z = 10.0f * float(i);
+    const glm::vec3 walker(0.0f, 0.91f, z), way(1.0f, 0.5f, z);
+    ColliderId b = box({c.start.x, c.start.y, z}, glm::vec3(1.0f));
+    if (!c.startsOn) world.setEnabled(b, false);
+    SweepHitInfo hit;
+    const bool before = world.sweepCapsule(walker, kRadius, kHeight, {0.5f, 0, 0}, hit);
+    c.change(b, way);
+    const bool after = world.sweepCapsule(walker, kRadius, kHeight, {0.5f, 0, 0}, hit);
+    EXPECT_NE(before, after);
+    if (after) {
+      EXPECT_NEAR(hit.fraction * 0.5f, 0.1f, 1e-3f);
+    }
+  }
+
+  // Scenery slid onto a walker between its push-outs is pushed out of at the next one.
+  const glm::vec3 walker(0.0f, 0.91f, -20.0f);
+  const ColliderId crate = box({-30.0f, 0.5f, -20.0f}, glm::vec3(1.0f));
+  EXPECT_EQ(world.depenetrateCapsule(walker, kRadius, kHeight), glm::vec3(0.0f));
+  world.setPose(crate, at({0.6f, 0.5f, -20.0f}));
+  EXPECT_NEAR(world.depenetrateCapsule(walker, kRadius, kHeight).x, -0.3f - 1e-3f, 1e-4f);
 }
 
 }  // namespace pd::test
