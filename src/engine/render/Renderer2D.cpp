@@ -24,7 +24,13 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUv); }
+void main() {
+#ifdef TEXTURED
+  fragColor = vColor * texture(uTex, vUv);
+#else
+  fragColor = vColor;
+#endif
+}
 )";
 }  // namespace
 
@@ -35,7 +41,9 @@ Renderer2D::~Renderer2D() {
 }
 
 bool Renderer2D::init(std::string& error) {
-  if (!program_.build(kVs, kFs, error)) return false;
+  // Plain-colour shapes (most of the HUD's pixels) skip the texture fetch.
+  if (!program_.build(kVs, kFs, error, "#define TEXTURED\n")) return false;
+  if (!plainProgram_.build(kVs, kFs, error)) return false;
   glGenVertexArrays(kRing, vao_);
   glGenBuffers(kRing, vbo_);
   glGenBuffers(kRing, ibo_);
@@ -68,8 +76,11 @@ void Renderer2D::render(const Draw2D& list, float canvasWidth, float canvasHeigh
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(program_.uniform("uCanvas"), canvasWidth, canvasHeight);
+  for (const GlProgram* p : {&plainProgram_, &program_}) {
+    p->use();
+    glUniform2f(p->uniform("uCanvas"), canvasWidth, canvasHeight);
+  }
+  const GlProgram* current = &program_;
   slot_ = (slot_ + 1) % kRing;
   glBindVertexArray(vao_[slot_]);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_[slot_]);
@@ -98,7 +109,12 @@ void Renderer2D::render(const Draw2D& list, float canvasWidth, float canvasHeigh
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, textures.get(b.texture, GlTextureCache::Use::Ui));
+    const GlProgram* wanted = b.texture ? &program_ : &plainProgram_;
+    if (wanted != current) {
+      wanted->use();
+      current = wanted;
+    }
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, textures.get(b.texture, GlTextureCache::Use::Ui));
     glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;

@@ -18,7 +18,7 @@ class Renderer2D {
   Renderer2D(const Renderer2D&) = delete;
   Renderer2D& operator=(const Renderer2D&) = delete;
 
-  /// Compiles the shader and makes the buffers; false with the reason in error when the driver refuses.
+  /// Compiles the shaders and makes the buffers; false with the reason in error when the driver refuses.
   bool init(std::string& error);
   /// Draws the list; the canvas of canvasWidth x canvasHeight pixels covers the framebuffer of width x height.
   void render(const Draw2D& list, float canvasWidth, float canvasHeight, int width, int height,
@@ -27,7 +27,7 @@ class Renderer2D {
   size_t drawCalls() const { return drawCalls_; }
 
  private:
-  GlProgram program_;
+  GlProgram program_, plainProgram_;  // textured runs; plain-colour runs
   static constexpr int kRing = 3;  // buffers rewritten in place, one per frame in flight
   GLuint vao_[kRing] = {}, vbo_[kRing] = {}, ibo_[kRing] = {};
   size_t vboCapacity_[kRing] = {}, iboCapacity_[kRing] = {};

@@ -78,19 +78,24 @@ void main() {
 }
 )";
 
+// The sky covers every open pixel, so its per-pixel work is kept small: the view ray is linear across the
+// screen and comes from the vertex stage, and the sun's sharp powers are taken by repeated squaring.
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The far-plane point in homogeneous form; its w is the same all over the screen, so the ray from the
+  // eye (scaled by w, sign kept) interpolates linearly.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = (far.xyz - uEye * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -98,8 +103,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 dir = normalize(vRay);
   vec3 c;
   if (dir.y >= 0.0) {
     c = mix(uHorizon, uZenith, pow(dir.y, 0.6));
@@ -107,8 +111,12 @@ void main() {
     // Below the horizon the haze holds for a while, so the edge of a finite ground melts into it.
     c = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -dir.y));
   }
-  float sun = max(dot(dir, uToLight), 0.0);
-  c += uLightColor * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  float s = max(dot(dir, uToLight), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+  float disc = s512 * s64 * s16 * s8;  // s to the 600th: the sun's disc
+  float glow = s8 * s4;                // s to the 12th: the haze round it
+  c += uLightColor * (disc * 0.9 + glow * 0.12);
   fragColor = vec4(c, 1.0);
 }
 )";
