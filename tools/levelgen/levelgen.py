@@ -601,10 +601,11 @@ def scene():
         obj("Atmosphere", [comp("RenderSettings", fogColor="#d9cfb8", fogStart=70, fogEnd=260, skyZenith="#5d8fc9",
                                 skyHorizon="#e6dcc4")]),
         obj("NavMesh", [comp("NavMeshSurface")]),
-        block("Ground", [0, -0.5, 50], [260, 1, 300], "#b9a67a"),
-        # The same ground, seen only, out to the far plane: the fog takes it to the horizon.
+        # The ground is walked on here and seen as the one slab below, which runs on out to the far plane
+        # (the fog takes it to the horizon): two slabs in one plane would make every ground pixel be drawn twice.
+        obj("Ground", [comp("Collider", shape="Box", size=[260, 1, 300])], position=[0, -0.5, 50]),
         obj("Horizon", [comp("MeshRenderer", shape="box", size=[1400, 1, 1400], color="#b9a67a")],
-            position=[0, -0.52, 50]),
+            position=[0, -0.5, 50]),
         obj("Game", [comp("GameManager"), controller]),
         rig,
         canvas,
