@@ -12,6 +12,7 @@ void RenderQueue::clear() {
   items_.clear();
   instances_.clear();
   batches_.clear();
+  grounds_.clear();
 }
 
 void RenderQueue::add(uint32_t mesh, float meshRadius, const glm::mat4& model, const glm::vec4& color,
@@ -24,6 +25,7 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
   instances_.clear();
   batches_.clear();
   order_.clear();
+  grounds_.clear();
   for (uint32_t i = 0; i < uint32_t(items_.size()); ++i) {
     Item& it = items_[i];
     glm::vec3 centre(it.model[3]);
@@ -32,6 +34,13 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
                                       glm::dot(glm::vec3(it.model[2]), glm::vec3(it.model[2]))}));
     if (!frustum.intersectsSphere(centre, it.radius * scale)) continue;
     it.distance = std::max(0.0f, glm::length(centre - eye) - it.radius * scale);
+    it.ground = false;
+    if (it.color.a >= 1.0f && it.mesh && (it.mesh == groundBox_ || it.mesh == groundPlane_)) {
+      if (auto cover = GroundCover::under(it.model, it.mesh == groundPlane_, eye)) {
+        it.ground = true;
+        grounds_.push_back(*cover);
+      }
+    }
     order_.push_back(i);
   }
   // Opaque draws: grouped by mesh and texture; each group's instances near to far and the groups by their
@@ -45,13 +54,13 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
   auto keyOf = [](const Item& it) { return GroupKey{it.mesh, it.texture ? it.texture->id() : 0}; };
   for (uint32_t i : order_) {
     const Item& it = items_[i];
-    if (it.color.a < 1.0f) continue;
+    if (it.color.a < 1.0f || it.ground) continue;
     auto [pos, fresh] = nearest.try_emplace(keyOf(it), it.distance);
     if (!fresh) pos->second = std::min(pos->second, it.distance);
   }
   for (uint32_t i : order_) {
     Item& it = items_[i];
-    it.groupDistance = it.color.a < 1.0f ? 0.0f : nearest[keyOf(it)];
+    it.groupDistance = it.color.a < 1.0f || it.ground ? 0.0f : nearest[keyOf(it)];
   }
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
     const Item& x = items_[a];
@@ -59,6 +68,7 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
     bool tx = x.color.a < 1.0f, ty = y.color.a < 1.0f;
     if (tx != ty) return ty;  // opaque first
     if (tx) return x.distance > y.distance;  // translucent: far to near
+    if (x.ground != y.ground) return y.ground;  // grounds after the rest of the opaque scene
     if (x.groupDistance != y.groupDistance) return x.groupDistance < y.groupDistance;
     GroupKey gx = keyOf(x), gy = keyOf(y);
     if (gx < gy || gy < gx) return gx < gy;

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/GroundCover.h"
 #include "engine/render/Image.h"
 
 namespace pd {
@@ -26,10 +27,16 @@ struct DrawBatch {
 };
 
 /// The frame's 3-D draws, gathered in any order and turned into few instanced batches: what lies outside the
-/// view is dropped, opaque draws are grouped by mesh and texture (near groups and instances first), translucent
-/// ones follow far to near.
+/// view is dropped, opaque draws are grouped by mesh and texture (near groups and instances first), level
+/// grounds under the eye come after them (nothing standing on a ground can be hidden by it, so the things on
+/// it claim their pixels first), translucent draws follow far to near.
 class RenderQueue {
  public:
+  /// The meshes (the unit box and the unit up-facing square) whose level, eye-covering instances are grounds.
+  void setGroundMeshes(uint32_t box, uint32_t plane) {
+    groundBox_ = box;
+    groundPlane_ = plane;
+  }
   /// Forgets the previous frame's draws.
   void clear();
   /// Queues one mesh (with the radius of its bounding sphere around its origin) drawn with a transform.
@@ -41,6 +48,8 @@ class RenderQueue {
   const std::vector<InstanceData>& instances() const { return instances_; }
   /// The batches to draw, opaque first.
   const std::vector<DrawBatch>& batches() const { return batches_; }
+  /// The grounds among the drawn instances, for the sky to leave out what they cover.
+  const std::vector<GroundCover>& grounds() const { return grounds_; }
   /// Draws queued this frame, before culling.
   size_t queued() const { return items_.size(); }
 
@@ -53,11 +62,14 @@ class RenderQueue {
     ImagePtr texture;
     float distance = 0.0f;       // from the eye to the bounding sphere
     float groupDistance = 0.0f;  // nearest distance of its mesh-and-texture group
+    bool ground = false;
   };
   std::vector<Item> items_;
   std::vector<uint32_t> order_;
   std::vector<InstanceData> instances_;
   std::vector<DrawBatch> batches_;
+  std::vector<GroundCover> grounds_;
+  uint32_t groundBox_ = 0, groundPlane_ = 0;
 };
 
 }  // namespace pd

@@ -7,6 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/render/SkyArea.h"
+
 namespace pd {
 
 namespace {
@@ -83,9 +85,10 @@ void main() {
 const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
+uniform vec2 uCorners[8];  // the polygon where the sky can show, as a fan
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   // The far-plane point in homogeneous form; its w is the same all over the screen, so the ray from the
   // eye (scaled by w, sign kept) interpolates linearly.
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
@@ -251,6 +254,7 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
 
   float aspect = height > 0 ? float(width) / float(height) : 1.0f;
   glm::mat4 viewProj = camera.projection(aspect) * camera.view();
+  queue_.setGroundMeshes(primitiveMesh(PrimitiveKind::Box), primitiveMesh(PrimitiveKind::Plane));
   queue_.build(Frustum::fromMatrix(viewProj), camera.position);
   stats_.queued = queue_.queued();
   stats_.drawn = queue_.instances().size();
@@ -279,7 +283,8 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   glDisable(GL_BLEND);
   drawBatches(false, viewProj, camera.position, env);
 
-  // The sky goes behind everything: drawn after the opaque scene at the far plane, so only open pixels pay for it.
+  // The sky goes behind everything: drawn after the opaque scene at the far plane, so only open pixels pay
+  // for it, and only over the part of the screen no ground covers.
   glm::vec3 toLight = -glm::normalize(glm::length(env.lightDirection) > 0 ? env.lightDirection : glm::vec3(0, -1, 0));
   skyProgram_.use();
   glm::mat4 inv = glm::inverse(viewProj);
@@ -291,10 +296,12 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   glUniform3fv(skyProgram_.uniform("uToLight"), 1, glm::value_ptr(toLight));
   glm::vec3 sunColor = env.lightColor * env.lightIntensity;
   glUniform3fv(skyProgram_.uniform("uLightColor"), 1, glm::value_ptr(sunColor));
+  const SkyArea sky = SkyArea::of(camera, aspect, queue_.grounds());
+  glUniform2fv(skyProgram_.uniform("uCorners"), sky.count, &sky.corners[0].x);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (sky.count >= 3) glDrawArrays(GL_TRIANGLE_FAN, 0, sky.count);
   glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);

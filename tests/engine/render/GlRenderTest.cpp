@@ -130,6 +130,38 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
   EXPECT_NEAR(centreAt(20), 255 * (1 - std::exp(-1.0f)), 12);
 }
 
+TEST_F(GlRender, ALevelGroundAndTheSkyLeaveNoPixelUnpainted) {
+  // The sky leaves out the screen a ground reaching past the far plane covers: whatever the view, every pixel
+  // is ground or sky and none keeps the clear colour (the fog colour, red here).
+  Environment env;
+  env.fogMode = FogMode::None;
+  env.fogColor = {1, 0, 0};
+  env.skyZenith = {0, 0, 1};
+  env.skyHorizon = {0, 0, 1};
+  env.skyGround = {0, 0, 1};
+  env.lightColor = {0, 0, 0};
+  env.ambientColor = {1, 1, 1};
+  uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
+  const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.5f, 0}), {1400, 1, 1400});
+  for (float pitch : {0.0f, 3.0f, 35.0f, -20.0f}) {
+    CameraView cam;
+    cam.position = {0, 1.65f, 0};
+    cam.rotation = glm::quat(glm::radians(glm::vec3(pitch, 20, 0)));
+    r3_.draw(box, ground, {1, 1, 1, 1});
+    r3_.render(cam, env, size_.x, size_.y);
+    auto px = Screenshot::read(size_.x, size_.y);
+    int unpainted = 0, skyPixels = 0;
+    for (int y = 0; y < size_.y; ++y)
+      for (int x = 0; x < size_.x; ++x) {
+        glm::u8vec4 p = pixel(px, x, y);
+        if (p.r > 200 && p.b < 50) ++unpainted;
+        if (p.b > 200 && p.r < 50) ++skyPixels;
+      }
+    EXPECT_EQ(unpainted, 0) << "pitch " << pitch;
+    EXPECT_EQ(skyPixels > 0, pitch < 30) << "pitch " << pitch;
+  }
+}
+
 TEST_F(GlRender, F11SwitchesFullscreenAndOtherKeysPassThrough) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -183,5 +183,28 @@ TEST_F(RenderQueueTest, DrawsTranslucentLastFromFarToNear) {
   EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, 5.0f);
 }
 
+TEST_F(RenderQueueTest, DrawsALevelGroundUnderTheEyeAfterWhatStandsOnIt) {
+  cam_.position = {0, 1.65f, 0};
+  frustum_ = Frustum::fromMatrix(cam_.projection(16.0f / 9.0f) * cam_.view());
+  const uint32_t box = 1, plane = 2, sphere = 3;
+  q_.setGroundMeshes(box, plane);
+  const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {1400, 1, 1400});
+  const glm::mat4 tilted = glm::rotate(ground, glm::radians(3.0f), {1, 0, 0});
+  q_.add(box, 0.87f, ground, {0.7f, 0.6f, 0.4f, 1});
+  q_.add(box, 0.87f, at(0, 1, 20), {1, 0, 0, 1});
+  q_.add(sphere, 0.5f, at(0, 1, 30), {0, 1, 0, 1});
+  q_.add(box, 0.87f, tilted, {0, 0, 1, 1});       // a slope is not a ground
+  q_.add(box, 0.87f, ground, {1, 1, 1, 0.5f});    // nor is a translucent sheet
+  q_.build(frustum_, cam_.position);
+  ASSERT_EQ(q_.grounds().size(), 1u);
+  EXPECT_FLOAT_EQ(q_.grounds()[0].height, 0.0f);
+  ASSERT_EQ(q_.instances().size(), 5u);
+  // The slope and the near box share the box group, nearest first; the sphere; then the ground; the sheet.
+  EXPECT_EQ(q_.instances()[3].color, glm::vec4(0.7f, 0.6f, 0.4f, 1));
+  EXPECT_EQ(q_.instances()[4].color.a, 0.5f);
+  EXPECT_EQ(q_.batches().back().translucent, true);
+  EXPECT_EQ(q_.batches()[q_.batches().size() - 2].mesh, box);
+}
+
 }  // namespace
 }  // namespace pd
