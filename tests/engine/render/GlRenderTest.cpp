@@ -62,6 +62,16 @@ class GlRender : public ::testing::Test {
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
   }
 
+  // No fog, a sky of plain blue, the light as given.
+  static Environment blueSky(glm::vec3 lightColor, glm::vec3 ambient) {
+    Environment env;
+    env.fogMode = FogMode::None;
+    env.skyZenith = env.skyHorizon = env.skyGround = {0, 0, 1};
+    env.lightColor = lightColor;
+    env.ambientColor = ambient;
+    return env;
+  }
+
   std::unique_ptr<Window> window_;
   Renderer3D r3_;
   Renderer2D r2_;
@@ -69,14 +79,8 @@ class GlRender : public ::testing::Test {
 };
 
 TEST_F(GlRender, DrawsLitMeshesOverTheSkyAndTheHudOnTop) {
-  Environment env;
-  env.fogMode = FogMode::None;
-  env.skyZenith = {0, 0, 1};
-  env.skyHorizon = {0, 0, 1};
-  env.skyGround = {0, 0, 1};
+  Environment env = blueSky({1, 1, 1}, {0, 0, 0});
   env.lightDirection = {0, 0, 1};  // straight into the screen: faces towards the camera get full light
-  env.lightColor = {1, 1, 1};
-  env.ambientColor = {0, 0, 0};
   CameraView cam;
   cam.position = {0, 0, -5};  // looking along +z at the origin
   uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
@@ -133,14 +137,8 @@ TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
 TEST_F(GlRender, ALevelGroundAndTheSkyLeaveNoPixelUnpainted) {
   // The sky leaves out the screen a ground reaching past the far plane covers: whatever the view, every pixel
   // is ground or sky and none keeps the clear colour (the fog colour, red here).
-  Environment env;
-  env.fogMode = FogMode::None;
+  Environment env = blueSky({0, 0, 0}, {1, 1, 1});
   env.fogColor = {1, 0, 0};
-  env.skyZenith = {0, 0, 1};
-  env.skyHorizon = {0, 0, 1};
-  env.skyGround = {0, 0, 1};
-  env.lightColor = {0, 0, 0};
-  env.ambientColor = {1, 1, 1};
   uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
   const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.5f, 0}), {1400, 1, 1400});
   for (float pitch : {0.0f, 3.0f, 35.0f, -20.0f}) {
