@@ -48,9 +48,11 @@ def _rotator(name, kind, anchor, pos, size, path):
 
 
 def main_menu_promotions(panel_path):
-    """The home page's two promotions, under the cash bar and above the page links on the right."""
-    return [_rotator("PromoIcon", "crossPromo_IconAd", [1, 0], [-92, 196], [132, 132], panel_path + "/PromoIcon"),
-            _rotator("PromoPanel", "crossPromo_pannel", [1, 1], [-246, -268], [410, 160], panel_path + "/PromoPanel")]
+    """The home page's two promotions, under the cash bar and above the page links on the right: one hangs
+    from the top, the other stands on the links, and they keep apart on the shortest window (21:9 with the
+    banner up)."""
+    return [_rotator("PromoIcon", "crossPromo_IconAd", [1, 0], [-92, 178], [120, 120], panel_path + "/PromoIcon"),
+            _rotator("PromoPanel", "crossPromo_pannel", [1, 1], [-246, -250], [410, 160], panel_path + "/PromoPanel")]
 
 
 def splash(canvas_path):
