@@ -113,20 +113,28 @@ def combat_for(index, start, rng):
 def horse_rig(scene_objects, canvas, player_name, camera_name):
     scene_objects.append({"name": "HorseHolders", "children": [{"name": "CamHolder"}, {"name": "PlayerHolder"},
                                                                 {"name": "WeaponsHolder"}]})
-    knob = {"name": "Stick", "components": [rect([0, 1], [200, -180], [110, 110]), comp("Image", color="#ffffff66"),
+    # The riding controls look like the on-foot ones: a round stick base with its arrows, a round knob, and a
+    # round jump control with its icon.
+    knob = {"name": "Stick", "components": [rect([0, 1], [200, -180], [110, 110]),
+                                            comp("ControlGraphic", color="#ffffff99", rimColor="#ffffffe0",
+                                                 rimWidth=2),
                                             comp("HorseJoystick", MovementRange=100, HorseRider="/Levels/HORSE",
                                                  horizontalAxisName="HorseHorizontal",
                                                  verticalAxisName="HorseVertical")]}
     controls = {"name": "HorseControls", "active": False,
                 "children": [{"name": "StickBase", "components": [rect([0, 1], [200, -180], [240, 240]),
-                                                                  comp("Image", color="#ffffff22")]},
+                                                                  comp("ControlGraphic", icon="stick", iconSize=0.92,
+                                                                       color="#ffffff1c", rimColor="#ffffff80",
+                                                                       rimWidth=3, iconColor="#ffffffa0")]},
                              knob, button("Dismount", [1, 1], [-120, -300], "GET OFF", "HorseControlsDisable")]}
     canvas.setdefault("children", []).extend([
         # Above the right thumb's cluster, clear of its buttons, near where the horse stands in view.
         button("RideBtn", [1, 0.5], [-300, -150], "RIDE", "HorseControlsEnable", active=False),
         controls,
         {"name": "HorseJump", "active": False,
-         "components": [rect([1, 1], [-120, -180], [110, 110]), comp("Image", color="#ffffff55")]},
+         "components": [rect([1, 1], [-120, -180], [110, 110]),
+                        comp("ControlGraphic", icon="jump", color="#141b24a8", rimColor="#ffffffb0", rimWidth=3,
+                             iconColor="#ffffffee")]},
         # Top middle, under the bar: clear of both thumbs' controls at every screen shape.
         {"name": "LookHint", "components": [rect([0.5, 0.5], [0, -230], [360, 54]),
                                             {"type": "Image", "enabled": False,
