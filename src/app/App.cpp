@@ -69,6 +69,7 @@ std::filesystem::path App::profileDir() const {
 
 int App::run() {
   runStarted_ = std::chrono::steady_clock::now();
+  cpuAtRun_ = std::clock();
   if (int status = startUp(); status != 0) return status;
   return options_.headless ? runHeadless() : runWindowed();
 }
@@ -163,6 +164,7 @@ int App::startEngine(const std::filesystem::path& content) {
 
 int App::loadFirstScene(const std::filesystem::path& content) {
   Engine& engine = *engine_;
+  cpuAtSystems_ = std::clock();
   auto listErrors = engine.scenes().loadList(content / "scenes.json");
   for (auto& e : listErrors) std::cerr << "paradrop: " << e.describe() << "\n";
   if (!listErrors.empty()) return 1;
@@ -175,6 +177,7 @@ int App::loadFirstScene(const std::filesystem::path& content) {
     if (entry && entry->name == Autoplay::kLevelScene) Autoplay::prepareStore(options_.level);
   }
   auto errors = engine.scenes().loadNow(first);
+  cpuAtScene_ = std::clock();
   if (!errors.empty()) {
     std::cerr << "paradrop: cannot load scene " << first << ":\n";
     for (auto& e : errors) std::cerr << "  " << e.describe() << "\n";
@@ -199,10 +202,14 @@ int App::runHeadless() {
 
 void App::reportStartUp() const {
   // Processor time counts from the process's own start (the loader included); wall time from run().
-  const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+  const std::clock_t now = std::clock();
+  auto ms = [](std::clock_t ticks) { return 1000.0 * static_cast<double>(ticks) / CLOCKS_PER_SEC; };
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStarted_).count();
-  log::debug("start-up: first frame done after {:.1f} ms of processor time, {:.1f} ms since the run began", cpuMs,
-             wallMs);
+  log::debug(
+      "start-up: first frame done after {:.1f} ms of processor time, {:.1f} ms since the run began (processor: "
+      "{:.1f} before the run, {:.1f} settings, store and systems, {:.1f} the scene, {:.1f} the first frame)",
+      ms(now), wallMs, ms(cpuAtRun_), ms(cpuAtSystems_ - cpuAtRun_), ms(cpuAtScene_ - cpuAtSystems_),
+      ms(now - cpuAtScene_));
 }
 
 int App::runDriver(bool screenshots) {

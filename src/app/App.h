@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class App {
   PrefsStore store_;                // opened at start; outlives the engine, whose last act commits it
   std::unique_ptr<Engine> engine_;
   std::chrono::steady_clock::time_point runStarted_;  // when run() began, for the start-up figure
+  // Processor time at run()'s start, once the systems were made, and once the first scene was loaded.
+  std::clock_t cpuAtRun_ = 0, cpuAtSystems_ = 0, cpuAtScene_ = 0;
   uint64_t lastCounter_ = 0;  // the window run's clock at the previous frame; 0 before the first
   std::optional<FrameTimes> measured_;  // with --measure: the frame times so far
 };
