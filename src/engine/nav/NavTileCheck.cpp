@@ -147,11 +147,19 @@ std::string detail(const dtMeshHeader& h, const Sections& s) {
     // edge when there are none.
     if (d.triCount == 0) return "polygon " + std::to_string(i) + " has no detail triangles";
     const int reachable = poly.vertCount + d.vertCount;
+    // The nearest point to a place off the polygon comes from the boundary edges of its triangles, so it
+    // needs at least one; a triangle naming one vertex twice has no edge to measure at all.
+    bool boundary = false;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = s.detailTris + 4 * (std::size_t(d.triBase) + t);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= reachable) return "detail triangle of polygon " + std::to_string(i) + " names a missing vertex";
+        if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) boundary = true;
+      }
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        return "detail triangle of polygon " + std::to_string(i) + " names a vertex twice";
     }
+    if (!boundary) return "polygon " + std::to_string(i) + " has no boundary among its detail triangles";
   }
   return {};
 }

@@ -99,6 +99,12 @@ TEST_F(NavTileCheckTest, ResealedCachesWithBadContentsAreRefusedAndRebuilt) {
        [&](auto& b) { put<unsigned>(b, detail + offsetof(dtPolyDetail, triBase), 1u << 30); }},
       {"a polygon without detail triangles",
        [&](auto& b) { put<unsigned char>(b, detail + offsetof(dtPolyDetail, triCount), 0); }},
+      {"detail triangles without a boundary edge",
+       [&](auto& b) {
+         for (int t = 0; t < header_.detailTriCount; ++t) put<unsigned char>(b, section(5) + 4u * t + 3, 0);
+       }},
+      {"a detail triangle naming a vertex twice",
+       [&](auto& b) { put<unsigned char>(b, section(5) + 1, b[section(5)]); }},
       {"a bounding-tree leaf naming a missing polygon",
        [&](auto& b) { put<int>(b, bvTree + offsetof(dtBVNode, i), 1 << 20); }},
       {"a bounding-tree escape past the tree",
