@@ -318,7 +318,12 @@ def interface():
     c, intro = "/Canvas", "/Intro"
     call = lambda op: bind(intro, op, component="CutSceneController")
     canopy_glyph = canopy_icon("Icon", [0.5, 0.5], [0, -4], 0.45, body=False)
+    # The level panels' look: the content on a rounded navy card over the dimmed view.
+    card = obj("Card", [rect([0.5, 0.5], [0, -40], [900, 400], [0.5, 0.5]),
+                        comp("ControlGraphic", shape="rounded", color="#0f1d33f0", rimColor="#ffffff30", rimWidth=2,
+                             cornerRadius=28, raycastTarget=False)])
     panel = obj("Landed", [stretch(), comp("Image", color="#000000a8"), comp("PanelGroup")], [
+        card,
         label("Title", [0.5, 0.5], [0, -150], [900, 80], "TOUCHDOWN", 72, color=GOLD),
         label("Text", [0.5, 0.5], [0, -60], [1000, 50], "Training drop complete. Your first mission is ready.", 32),
         # The level's panels' look: a green pill with the play arrow in its left end.
