@@ -71,15 +71,15 @@ BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
 // Reading the shipped level file (about 0.9 MB of JSON) into a document, as a scene load does before its
 // checks; the whole reader's own document parse is timed beside it for comparison.
 std::string shippedLevel() {
-  pd::FileResult f = pd::readFileLimited(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/level.json");
-  return f.bytes;
+  pd::Result<std::string> f = pd::readFileLimited(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/level.json");
+  return f ? std::move(f).value() : std::string();
 }
 void readLevelJson(benchmark::State& state) {
   const std::string text = shippedLevel();
   for (auto _ : state) {
-    pd::JsonResult r = pd::parseJsonLimited(text, pd::SceneLimits{}.maxJsonDepth);
-    if (!r.ok()) state.SkipWithError(r.error.c_str());
-    benchmark::DoNotOptimize(r.value);
+    pd::Result<nlohmann::json> r = pd::parseJsonLimited(text, pd::SceneLimits{}.json());
+    if (!r) state.SkipWithError(r.error().c_str());
+    else benchmark::DoNotOptimize(*r);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

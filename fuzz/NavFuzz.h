@@ -14,8 +14,9 @@ inline void loadNavCache(std::vector<unsigned char> bytes) {
   constexpr std::size_t kKeyAt = 12;  // after the magic and the version
   std::uint64_t key = 0;
   if (bytes.size() >= kKeyAt + sizeof key) std::memcpy(&key, bytes.data() + kKeyAt, sizeof key);
-  auto mesh = NavMeshData::fromBytes(std::move(bytes), key);
-  if (!mesh) return;
+  auto loaded = NavMeshData::fromBytes(std::move(bytes), key);
+  if (!loaded) return;
+  const std::shared_ptr<NavMeshData>& mesh = *loaded;
   NavQuery query(mesh);
   (void)query.findPath(mesh->boundsMin(), mesh->boundsMax());
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Where the array form accepts a body, the wrapped form accepts it too, with the same apps.
   if (list.ok()) {
     auto wrapped = pd::CrossPromoReader::readRootobj("{\"apps\":" + body + "}");
-    if (!wrapped.ok() || wrapped.value.apps.size() != list.value.apps.size()) std::abort();
+    if (!wrapped.ok() || wrapped->apps.size() != list->apps.size()) std::abort();
   }
   return 0;
 }

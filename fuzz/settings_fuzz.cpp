@@ -14,9 +14,9 @@ std::string defaults;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pd::fuzz::quietLogs();
-  pd::FileResult file = pd::readFileLimited((pd::fuzz::content() / "settings.json").string());
-  if (!file.ok()) std::abort();
-  defaults = std::move(file.bytes);
+  pd::Result<std::string> file = pd::readFileLimited(pd::fuzz::content() / "settings.json");
+  if (!file) std::abort();
+  defaults = std::move(file).value();
   return 0;
 }
 

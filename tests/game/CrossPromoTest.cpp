@@ -24,7 +24,7 @@ TEST(CrossPromoHelperTest, OneAppIsTakenOnEveryCallWhileTheCounterGrows) {
   EXPECT_EQ(crosspromoHelper::counter, 0) << "nothing taken from an empty list";
   auto read = CrossPromoReader::readAppList(R"([{"Package": "com.maker.one", "HeaderImage": "h", "icon": "i"}])");
   ASSERT_TRUE(read.ok());
-  crosspromoHelper::allapps = read.value.apps;
+  crosspromoHelper::allapps = read->apps;
   for (int i = 0; i < 3; ++i) {
     inappmodel m = crosspromoHelper::Model();
     EXPECT_EQ(m.Package, "com.maker.one");
@@ -58,11 +58,12 @@ TEST(CrossPromoReaderTest, TheArrayIsReadAsTheWrappedObjectWouldBe) {
   for (const std::string& body : all) {
     auto direct = CrossPromoReader::readAppList(body);
     auto wrapped = CrossPromoReader::readRootobj(std::string("{\"apps\":") + body + "}");
-    EXPECT_EQ(direct.ok(), wrapped.ok()) << body;
-    ASSERT_EQ(direct.value.apps.size(), wrapped.value.apps.size()) << body;
-    for (size_t i = 0; i < direct.value.apps.size(); ++i) {
-      EXPECT_EQ(direct.value.apps[i].Package, wrapped.value.apps[i].Package) << body;
-      EXPECT_EQ(direct.value.apps[i].icon, wrapped.value.apps[i].icon) << body;
+    ASSERT_EQ(direct.ok(), wrapped.ok()) << body;
+    if (!direct.ok()) continue;
+    ASSERT_EQ(direct->apps.size(), wrapped->apps.size()) << body;
+    for (size_t i = 0; i < direct->apps.size(); ++i) {
+      EXPECT_EQ(direct->apps[i].Package, wrapped->apps[i].Package) << body;
+      EXPECT_EQ(direct->apps[i].icon, wrapped->apps[i].icon) << body;
     }
   }
   // Pasting text into text let a reply close the array and name a list of its own; one document cannot.
@@ -78,13 +79,13 @@ TEST(CrossPromoReaderTest, TheSplashAppTakesItsKnownKeys) {
   auto full = CrossPromoReader::readAdModel(
       R"({"pakagenname": "com.maker.two", "header": "h", "icon": "i", "name": "Sky Raid", "bit": 1, "more": null})");
   ASSERT_TRUE(full.ok());
-  EXPECT_EQ(full.value.pakagenname, "com.maker.two");
-  EXPECT_EQ(full.value.name, "Sky Raid");
-  EXPECT_EQ(full.value.bit, 1);
+  EXPECT_EQ(full->pakagenname, "com.maker.two");
+  EXPECT_EQ(full->name, "Sky Raid");
+  EXPECT_EQ(full->bit, 1);
   auto partial = CrossPromoReader::readAdModel(R"({"pakagenname": "com.maker.two", "bit": 99999999999})");
   ASSERT_TRUE(partial.ok());
-  EXPECT_EQ(partial.value.name, "");
-  EXPECT_EQ(partial.value.bit, 0) << "a number outside int range is left at its default";
+  EXPECT_EQ(partial->name, "");
+  EXPECT_EQ(partial->bit, 0) << "a number outside int range is left at its default";
   EXPECT_FALSE(CrossPromoReader::readAdModel("[]").ok());
 }
 

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -334,18 +336,20 @@ AnimatorController::ParseResult AnimatorController::fromJson(const json& d) {
   return {std::move(c), {}};
 }
 
-AnimatorController::ParseResult AnimatorController::parse(const std::string& text, const std::string& sourceName) {
-  ParseResult result;
-  json d;
-  try {
-    d = json::parse(text);
-  } catch (const json::exception& e) {
-    result.errors.push_back(sourceName + ": not valid JSON (" + e.what() + ")");
-    return result;
-  }
-  result = fromJson(d);
+AnimatorController::ParseResult AnimatorController::fromDocument(const Result<json>& document,
+                                                                 const std::string& sourceName) {
+  if (!document) return {nullptr, {sourceName + ": not valid JSON (" + document.error() + ")"}};
+  ParseResult result = fromJson(*document);
   for (auto& e : result.errors) e = sourceName + (e.starts_with(":") ? e : ": " + e);
   return result;
+}
+
+AnimatorController::ParseResult AnimatorController::parse(std::string_view text, const std::string& sourceName) {
+  return fromDocument(parseJsonLimited(text, kLimits), sourceName);
+}
+
+AnimatorController::ParseResult AnimatorController::load(const std::filesystem::path& file) {
+  return fromDocument(loadJsonFile(file, kLimits), file.string());
 }
 
 }  // namespace pd

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/core/Json.h"
+
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pd {
@@ -72,7 +75,15 @@ struct AnimatorController {
   /// Builds a controller from its JSON description; never throws.
   static ParseResult fromJson(const nlohmann::json& description);
   /// Parses text (a controller file) and builds it; errors carry `sourceName` in front.
-  static ParseResult parse(const std::string& text, const std::string& sourceName);
+  static ParseResult parse(std::string_view text, const std::string& sourceName);
+  /// Reads a controller file and builds it; errors carry the path in front.
+  static ParseResult load(const std::filesystem::path& file);
+
+  /// Bounds on a controller file: far above any authored one.
+  static constexpr JsonLimits kLimits{std::size_t{1} << 20, 32};
+
+ private:
+  static ParseResult fromDocument(const Result<nlohmann::json>& document, const std::string& sourceName);
 };
 
 }  // namespace pd

@@ -3,9 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace pd {
 
@@ -37,14 +35,12 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(const s
   std::shared_ptr<const AnimatorController> result;
   if (!plainName(name)) {
     log::warn("anim: controller name '{}' is not a plain name", name);
-  } else if (std::ifstream in{path, std::ios::binary}) {
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = AnimatorController::parse(text.str(), path);
+  } else if (!std::filesystem::is_regular_file(path)) {
+    log::warn("anim: no controller file {}", path);
+  } else {
+    auto parsed = AnimatorController::load(path);
     for (const auto& e : parsed.errors) log::error("anim: {}", e);
     result = parsed.controller;
-  } else {
-    log::warn("anim: no controller file {}", path);
   }
   cache()[path] = result;  // failures too, so a broken file is reported once
   return result;

@@ -82,12 +82,12 @@ std::shared_ptr<const AudioClip> ClipLibrary::decodeFile(const std::filesystem::
   const std::size_t maxSamples = std::min(kMaxClipBytes, bytesLeft) / sizeof(float);
   // A loader never ends the game: running out of memory refuses the clip like any other bad file.
   try {
-    const FileResult file = readFileLimited(path.string(), kMaxFileBytes);
-    if (!file.ok()) {
-      why = "cannot read " + path.string();
+    const Result<std::string> file = readFileLimited(path, kMaxFileBytes);
+    if (!file) {
+      why = "cannot read " + path.string() + ": " + file.error();
       return nullptr;
     }
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
     ClipResult result = ClipDecoder::decode(bytes, name, maxSamples);
     if (!result) {
       why = result.error;

@@ -107,11 +107,11 @@ std::string AnswerFormat::vector(const glm::vec3& v) {
 bool AnswerFormat::same(const std::string& expected, const std::string& actual) {
   if (expected == actual) return true;
   // The expected side is outside input: parsed with the depth limit, so no nesting can exhaust the stack.
-  const JsonResult a = parseJsonLimited(expected);
-  const JsonResult b = parseJsonLimited(actual);
-  if (!a.ok() || !b.ok()) return false;
+  const Result<nlohmann::json> a = parseJsonLimited(expected);
+  const Result<nlohmann::json> b = parseJsonLimited(actual);
+  if (!a || !b) return false;
   // Both sides go through the same printing, so "[1, 2]" and "[1,2]" agree and 0.5 matches 0.50.
-  return json(a.value) == json(b.value);
+  return json(*a) == json(*b);
 }
 
 }  // namespace pd

@@ -294,10 +294,10 @@ Answer Driver::setField(const CommandLine& c) {
   if (!type) return Answer::fail("unknown component type \"" + c[2].text + "\"");
   const std::string raw = c.rest(4);
   // Outside input: parsed with the depth limit, and quoted back clipped.
-  JsonResult parsed = parseJsonLimited(raw);
-  if (!parsed.ok() && !raw.empty() && (raw.front() == '[' || raw.front() == '{'))
-    return Answer::fail("bad value " + AnswerFormat::excerpt(raw) + ": " + parsed.error);
-  const nlohmann::json value = parsed.ok() ? std::move(parsed.value) : nlohmann::json(raw);  // a bare word is text
+  Result<nlohmann::json> parsed = parseJsonLimited(raw);
+  if (!parsed && !raw.empty() && (raw.front() == '[' || raw.front() == '{'))
+    return Answer::fail("bad value " + AnswerFormat::excerpt(raw) + ": " + parsed.error());
+  const nlohmann::json value = parsed ? std::move(parsed).value() : nlohmann::json(raw);  // a bare word is text
   if (c[1].text == "-" && !c[1].quoted) {
     const StaticFieldDesc* f = type->staticField(c[3].text);
     if (!f) return Answer::fail(type->name + " has no class-wide field \"" + c[3].text + "\"");

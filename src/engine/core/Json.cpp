@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <fstream>
+#include <system_error>
 
 namespace pd {
 
 namespace {
+
+Error tooDeep(int maxDepth) { return {"nesting deeper than " + std::to_string(maxDepth) + " levels"}; }
 
 // Builds the document from the fast reader's tree into `out`; false when containers nest `maxDepth` deep.
 // A repeated key keeps its last value, as the checked reader does.
@@ -63,68 +66,66 @@ bool build(simdjson::dom::element e, nlohmann::json& out, int depth, int maxDept
 
 // The careful reader: slower, but it names the line and column of a fault and accepts the few documents the
 // fast one refuses (a byte-order mark, integers past 64 bits).
-JsonResult parseChecked(std::string_view text, int maxDepth) {
-  JsonResult r;
-  bool tooDeep = false;
+Result<nlohmann::json> parseChecked(std::string_view text, int maxDepth) {
+  // The callback sees each container as it opens, at the depth of its parent; refusing it there keeps a
+  // hostile document from building a deep tree.
+  bool deep = false;
   auto guard = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
     if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
         depth >= maxDepth)
-      tooDeep = true;
-    return !tooDeep;
+      deep = true;
+    return !deep;
   };
+  nlohmann::json value;
   try {
-    r.value = nlohmann::json::parse(text.begin(), text.end(), guard, true, false);
+    value = nlohmann::json::parse(text.begin(), text.end(), guard, true, false);
   } catch (const nlohmann::json::exception& e) {
-    r.error = tooDeep ? "nesting deeper than " + std::to_string(maxDepth) + " levels" : e.what();
-    return r;
+    if (deep) return tooDeep(maxDepth);
+    return Error{e.what()};
   }
-  if (tooDeep || r.value.is_discarded()) r.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
-  return r;
+  if (deep || value.is_discarded()) return tooDeep(maxDepth);
+  return value;
 }
 
 }  // namespace
 
-JsonResult parseJsonLimited(std::string_view text, int maxDepth, size_t maxBytes) {
-  JsonResult r;
-  if (text.size() > maxBytes) {
-    r.error = "document of " + std::to_string(text.size()) + " bytes is over the limit of " + std::to_string(maxBytes);
-    return r;
-  }
+Result<nlohmann::json> parseJsonLimited(std::string_view text, JsonLimits limits) {
+  if (text.size() > limits.maxBytes)
+    return Error{"document of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                 std::to_string(limits.maxBytes)};
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return Error{"a NUL byte at offset " + std::to_string(nul) + "; JSON text holds none"};
   // Well-formed documents (every shipped scene) go through the fast reader; anything it refuses is read again
   // by the careful one, which gives the error the player sees.
   simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
-    if (build(root, r.value, 0, maxDepth)) return r;
-    r.value = nullptr;
-    r.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
-    return r;
+    nlohmann::json value;
+    if (build(root, value, 0, limits.maxDepth)) return value;
+    return tooDeep(limits.maxDepth);
   }
-  return parseChecked(text, maxDepth);
+  return parseChecked(text, limits.maxDepth);
 }
 
-FileResult readFileLimited(const std::string& path, size_t maxBytes) {
-  FileResult r;
+Result<std::string> readFileLimited(const std::filesystem::path& path, std::size_t maxBytes) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    if (!std::filesystem::exists(path, ec)) return Error{"no such file", true};
+    return Error{"cannot read the file"};
+  }
+  if (size > maxBytes)
+    return Error{"the file is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(maxBytes)};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.error = "cannot open " + path;
-    return r;
-  }
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) {
-    r.error = "cannot read " + path;
-    return r;
-  }
-  if (size_t(size) > maxBytes) {
-    r.error = path + " is " + std::to_string(size_t(size)) + " bytes, over the limit of " + std::to_string(maxBytes);
-    return r;
-  }
-  in.seekg(0);
-  r.bytes.resize(size_t(size));
-  in.read(r.bytes.data(), size);
-  if (!in) r.error = "cannot read " + path;
-  return r;
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return Error{"cannot read the file"};
+  return bytes;
+}
+
+Result<nlohmann::json> loadJsonFile(const std::filesystem::path& path, JsonLimits limits) {
+  Result<std::string> bytes = readFileLimited(path, limits.maxBytes);
+  if (!bytes) return bytes.failure();
+  return parseJsonLimited(*bytes, limits);
 }
 
 }  // namespace pd

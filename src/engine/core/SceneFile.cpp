@@ -275,13 +275,19 @@ class Validator final : public FieldContext {
 }  // namespace
 
 SceneParseResult parseScene(std::string_view bytes, const std::string& file, const SceneLimits& limits) {
+  Result<json> parsed = parseJsonLimited(bytes, limits.json());
+  if (!parsed) return {nullptr, {{file, "", parsed.error()}}};
+  return sceneFromJson(std::move(parsed).value(), file, limits);
+}
+
+SceneParseResult loadSceneFile(const std::filesystem::path& path, const SceneLimits& limits) {
+  Result<json> parsed = loadJsonFile(path, limits.json());
+  if (!parsed) return {nullptr, {{path.string(), "", parsed.error()}}};
+  return sceneFromJson(std::move(parsed).value(), path.string(), limits);
+}
+
+SceneParseResult sceneFromJson(json root, const std::string& file, const SceneLimits& limits) {
   SceneParseResult result;
-  JsonResult parsed = parseJsonLimited(bytes, limits.maxJsonDepth, limits.maxBytes);
-  if (!parsed.ok()) {
-    result.errors.push_back({file, "", parsed.error});
-    return result;
-  }
-  json& root = parsed.value;
   if (!root.is_object()) {
     result.errors.push_back({file, "", "a scene file is a JSON object"});
     return result;

@@ -3,6 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +64,8 @@ struct SceneLimits {
   int maxObjectDepth = 32;
   size_t maxObjects = 200000;
   size_t maxComponentsPerObject = 64;
+
+  JsonLimits json() const { return {maxBytes, maxJsonDepth}; }
 };
 
 struct SceneParseResult {
@@ -70,6 +75,10 @@ struct SceneParseResult {
 
 /// Reads and validates scene bytes. Pure: creates nothing, so it can be fuzzed.
 SceneParseResult parseScene(std::string_view bytes, const std::string& file, const SceneLimits& limits = {});
+/// Validates a parsed scene document, moving component fields out of it; `file` names it in the errors.
+SceneParseResult sceneFromJson(nlohmann::json root, const std::string& file, const SceneLimits& limits = {});
+/// Reads a scene file (through `loadJsonFile`) and validates it; errors name the file's path.
+SceneParseResult loadSceneFile(const std::filesystem::path& path, const SceneLimits& limits = {});
 
 /// Creates a validated scene's objects in the world. Every field is set before any created hook runs.
 void instantiateScene(const SceneDesc& scene, World& world);

@@ -24,14 +24,9 @@ struct SceneManager::LoadJob {
 
   // Runs on the loading thread: read, parse and check, then the systems' preparations.
   void run(const std::filesystem::path& path, const std::vector<std::pair<System*, ScenePreparer>>& jobs) {
-    FileResult f = readFileLimited(path.string());
-    if (!f.ok()) {
-      errors.push_back({path.string(), "", f.error});
-      return;
-    }
+    SceneParseResult r = loadSceneFile(path);
     progress = 0.2f;
     if (cancelled) return;
-    SceneParseResult r = parseScene(f.bytes, path.string());
     if (!r.errors.empty()) {
       errors = std::move(r.errors);
       return;
@@ -70,14 +65,12 @@ void SceneManager::cancelBackgroundLoads() {
 std::vector<SceneError> SceneManager::loadList(const std::filesystem::path& listFile) {
   listLoaded_ = true;
   std::vector<SceneError> errors;
-  FileResult f = readFileLimited(listFile.string(), 1 << 20);
-  if (!f.ok()) return {{listFile.string(), "", f.error}};
-  JsonResult j = parseJsonLimited(f.bytes, 8);
-  if (!j.ok()) return {{listFile.string(), "", j.error}};
-  if (!j.value.is_object() || !j.value.contains("scenes") || !j.value["scenes"].is_array())
+  Result<nlohmann::json> j = loadJsonFile(listFile, {1 << 20, 8});
+  if (!j) return {{listFile.string(), "", j.error()}};
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array())
     return {{listFile.string(), "", "expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}"}};
   std::vector<SceneEntry> list;
-  const auto& scenes = j.value["scenes"];
+  const auto& scenes = (*j)["scenes"];
   for (size_t i = 0; i < scenes.size(); ++i) {
     const auto& s = scenes[i];
     std::string ptr = "/scenes/" + std::to_string(i);
@@ -130,9 +123,7 @@ bool SceneManager::load(const std::string& name) {
 
 std::vector<SceneError> SceneManager::read(const SceneEntry& e, std::unique_ptr<SceneDesc>& out) {
   auto path = resolve(e.file);
-  FileResult f = readFileLimited(path.string());
-  if (!f.ok()) return {{path.string(), "", f.error}};
-  SceneParseResult r = parseScene(f.bytes, path.string());
+  SceneParseResult r = loadSceneFile(path);
   out = std::move(r.scene);
   return r.errors;
 }

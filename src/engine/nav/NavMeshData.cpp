@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshData.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavTileCheck.h"
 
@@ -206,63 +207,42 @@ bool NavMeshData::save(const std::filesystem::path& path, std::string* error) co
   return true;
 }
 
-std::shared_ptr<NavMeshData> NavMeshData::load(const std::filesystem::path& path,
-                                               std::uint64_t expectedKey, std::string* error) {
-  std::error_code ec;
-  const auto fileSize = std::filesystem::file_size(path, ec);
-  if (ec) {
-    setError(error, "no cache file " + path.string());
-    return nullptr;
-  }
-  if (fileSize > kMaxFileBytes || fileSize < sizeof kMagic + sizeof(std::uint64_t)) {
-    setError(error, "cache file has an impossible size");
-    return nullptr;
-  }
-  std::vector<unsigned char> buf(fileSize);
-  {
-    std::ifstream f(path, std::ios::binary);
-    if (!f || !f.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(fileSize))) {
-      setError(error, "cannot read " + path.string());
-      return nullptr;
-    }
-  }
-  return fromBytes(std::move(buf), expectedKey, error);
+Result<std::shared_ptr<NavMeshData>> NavMeshData::load(const std::filesystem::path& path,
+                                                       std::uint64_t expectedKey) {
+  Result<std::string> bytes = readFileLimited(path, kMaxFileBytes);
+  if (bytes.missing()) return Error{"no cache file " + path.string(), true};
+  if (!bytes) return Error{"cache file refused: " + bytes.error()};
+  return fromBytes(std::vector<unsigned char>(bytes->begin(), bytes->end()), expectedKey);
 }
 
-std::shared_ptr<NavMeshData> NavMeshData::fromBytes(std::vector<unsigned char> buf, std::uint64_t expectedKey,
-                                                    std::string* error) {
+Result<std::shared_ptr<NavMeshData>> NavMeshData::fromBytes(std::vector<unsigned char> buf,
+                                                            std::uint64_t expectedKey) {
   if (buf.size() > kMaxFileBytes || buf.size() < sizeof kMagic + sizeof(std::uint64_t)) {
-    setError(error, "cache file has an impossible size");
-    return nullptr;
+    return Error{"cache file has an impossible size"};
   }
   std::uint64_t stored;
   std::memcpy(&stored, buf.data() + buf.size() - sizeof stored, sizeof stored);
   if (checksum(buf.data(), buf.size() - sizeof stored) != stored) {
-    setError(error, "cache file is damaged");
-    return nullptr;
+    return Error{"cache file is damaged"};
   }
   buf.resize(buf.size() - sizeof stored);
 
   Reader r{buf};
   CacheHeader header;
   if (std::string why = readHeader(r, expectedKey, header); !why.empty()) {
-    setError(error, std::move(why));
-    return nullptr;
+    return Error{std::move(why)};
   }
   dtNavMesh* mesh = dtAllocNavMesh();
   if (!mesh || dtStatusFailed(mesh->init(&header.params))) {
     dtFreeNavMesh(mesh);
-    setError(error, "cannot set up the navigation mesh");
-    return nullptr;
+    return Error{"cannot set up the navigation mesh"};
   }
   auto result = std::make_shared<NavMeshData>(mesh, header.key, header.agent[0], header.agent[1], header.agent[2]);
   if (std::string why = readTiles(r, header, *mesh); !why.empty()) {
-    setError(error, std::move(why));
-    return nullptr;
+    return Error{std::move(why)};
   }
   if (r.at != buf.size()) {
-    setError(error, "cache file has trailing bytes");
-    return nullptr;
+    return Error{"cache file has trailing bytes"};
   }
   return result;
 }
@@ -271,10 +251,12 @@ std::shared_ptr<NavMeshData> NavMeshData::loadOrWarn(const std::filesystem::path
                                                      std::uint64_t expectedKey) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return nullptr;
-  std::string error;
-  auto mesh = load(path, expectedKey, &error);
-  if (!mesh) log::warn("navigation: {} refused ({}); building the mesh from the scene", path.string(), error);
-  return mesh;
+  auto mesh = load(path, expectedKey);
+  if (!mesh) {
+    log::warn("navigation: {} refused ({}); building the mesh from the scene", path.string(), mesh.error());
+    return nullptr;
+  }
+  return std::move(mesh).value();
 }
 
 }  // namespace pd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,14 +47,12 @@ class NavMeshData {
 
   /// Writes the mesh to `path` (through a temporary file, so a crash never leaves half a file).
   [[nodiscard]] bool save(const std::filesystem::path& path, std::string* error = nullptr) const;
-  /// Reads a mesh written by save(); null when the file is missing, damaged or has another key.
-  [[nodiscard]] static std::shared_ptr<NavMeshData> load(const std::filesystem::path& path,
-                                                         std::uint64_t expectedKey,
-                                                         std::string* error = nullptr);
+  /// Reads a mesh written by save(); refused when the file is missing (`missing()`), damaged or has another key.
+  [[nodiscard]] static Result<std::shared_ptr<NavMeshData>> load(const std::filesystem::path& path,
+                                                                 std::uint64_t expectedKey);
   /// Reads a mesh from the bytes of a file written by save().
-  [[nodiscard]] static std::shared_ptr<NavMeshData> fromBytes(std::vector<unsigned char> bytes,
-                                                              std::uint64_t expectedKey,
-                                                              std::string* error = nullptr);
+  [[nodiscard]] static Result<std::shared_ptr<NavMeshData>> fromBytes(std::vector<unsigned char> bytes,
+                                                                      std::uint64_t expectedKey);
   /// The checksum save() ends a file with, over every byte before it.
   [[nodiscard]] static std::uint64_t checksum(const unsigned char* bytes, std::size_t size);
   /// load() for a cache or a shipped mesh: a file that exists but is refused is logged once (the caller

@@ -50,9 +50,9 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path) {
-  FileResult file = readFileLimited(path, kMaxFontBytes);
-  if (!file.ok()) return nullptr;
-  return fromBytes(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()));
+  const Result<std::string> file = readFileLimited(path, kMaxFontBytes);
+  if (!file) return nullptr;
+  return fromBytes(std::vector<uint8_t>(file->begin(), file->end()));
 }
 
 std::shared_ptr<Font> Font::loadDefault() {

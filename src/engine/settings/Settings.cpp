@@ -152,35 +152,6 @@ json differences(const json& defaults, const json& user) {
   return out;
 }
 
-struct FileText {
-  std::string bytes;
-  std::string error;  // empty when the file was read
-  bool missing = false;
-};
-
-// Reads a settings file, refusing one over the size limit before reading it.
-FileText readLimited(const std::filesystem::path& file) {
-  FileText out;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    out.missing = !std::filesystem::exists(file, ec);
-    out.error = "cannot read the file";
-    return out;
-  }
-  if (size > Settings::kMaxBytes) {
-    out.error = "file is larger than " + std::to_string(Settings::kMaxBytes) + " bytes";
-    return out;
-  }
-  std::ifstream in(file, std::ios::binary);
-  out.bytes.resize(static_cast<std::size_t>(size));
-  if (!in || !in.read(out.bytes.data(), static_cast<std::streamsize>(out.bytes.size()))) {
-    out.error = "cannot read the file";
-  }
-  return out;
-}
-
-
 }  // namespace
 
 std::string SettingsError::text() const {
@@ -189,39 +160,33 @@ std::string SettingsError::text() const {
   return out + ": " + reason;
 }
 
-std::variant<json, std::string> Settings::parseDocument(std::string_view bytes) {
-  if (bytes.size() > kMaxBytes) return "document is larger than " + std::to_string(kMaxBytes) + " bytes";
-  bool tooDeep = false;
-  // The callback sees each container as it opens, at the depth of its parent; refusing it there keeps a
-  // hostile file from building a deep tree.
-  json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= kMaxDepth) {
-      tooDeep = true;
-      return false;
-    }
-    return !tooDeep;
-  };
-  try {
-    json doc = json::parse(bytes.begin(), bytes.end(), limit);
-    if (tooDeep) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return doc;
-  } catch (const json::exception& e) {
-    if (tooDeep) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return std::string(e.what());
-  }
-}
+Result<json> Settings::parseDocument(std::string_view bytes) { return parseJsonLimited(bytes, kLimits); }
 
 Settings::Loaded Settings::parse(std::string_view defaults, std::optional<std::string_view> user,
                                  std::span<const std::string> sets, std::string_view userSource) {
+  std::optional<Result<json>> userDoc;
+  if (user) userDoc = parseDocument(*user);
+  return build(parseDocument(defaults), std::move(userDoc), sets, std::string(userSource));
+}
+
+Settings::Loaded Settings::load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
+                                std::span<const std::string> sets) {
+  Result<json> defaults = loadJsonFile(defaultsFile, kLimits);
+  if (!defaults) defaults = Error{defaultsFile.string() + ": " + defaults.error()};
+  std::optional<Result<json>> user = loadJsonFile(userFile, kLimits);
+  if (user->missing()) user.reset();  // the player has changed nothing yet
+  return build(std::move(defaults), std::move(user), sets, userFile.string());
+}
+
+Settings::Loaded Settings::build(Result<json> defaults, std::optional<Result<json>> user,
+                                 std::span<const std::string> sets, const std::string& userSource) {
   Loaded out;
-  auto parsed = parseDocument(defaults);
-  if (auto* err = std::get_if<std::string>(&parsed)) {
-    out.errors.push_back({"defaults", "", *err});
-  } else if (!std::get<json>(parsed).is_object()) {
+  if (!defaults) {
+    out.errors.push_back({"defaults", "", defaults.error()});
+  } else if (!defaults->is_object()) {
     out.errors.push_back({"defaults", "", "the document is not a JSON object"});
   } else {
-    out.settings.defaults_ = std::move(std::get<json>(parsed));
+    out.settings.defaults_ = std::move(defaults).value();
   }
 
   if (!out.errors.empty()) {
@@ -230,13 +195,11 @@ Settings::Loaded Settings::parse(std::string_view defaults, std::optional<std::s
     return out;
   }
   if (user) {
-    const std::string source(userSource);
-    auto userDoc = parseDocument(*user);
-    if (auto* err = std::get_if<std::string>(&userDoc)) {
-      out.errors.push_back({source, "", *err + "; the whole file is ignored"});
-    } else if (!std::get<json>(userDoc).is_object()) {
-      out.errors.push_back({source, "", "the document is not a JSON object; the whole file is ignored"});
-    } else if (auto ok = accept(out.settings.defaults_, std::get<json>(userDoc), "", source, out.errors)) {
+    if (!*user) {
+      out.errors.push_back({userSource, "", user->error() + "; the whole file is ignored"});
+    } else if (!(*user)->is_object()) {
+      out.errors.push_back({userSource, "", "the document is not a JSON object; the whole file is ignored"});
+    } else if (auto ok = accept(out.settings.defaults_, **user, "", userSource, out.errors)) {
       out.settings.user_ = std::move(*ok);
     }
   }
@@ -244,26 +207,6 @@ Settings::Loaded Settings::parse(std::string_view defaults, std::optional<std::s
   out.settings.rebuild();
   for (const std::string& s : sets) {
     if (auto err = out.settings.applySet(s)) out.errors.push_back(std::move(*err));
-  }
-  return out;
-}
-
-Settings::Loaded Settings::load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
-                                std::span<const std::string> sets) {
-  const FileText defaults = readLimited(defaultsFile);
-  if (!defaults.error.empty()) {
-    Loaded out;
-    out.errors.push_back({"defaults", "", defaultsFile.string() + ": " + defaults.error});
-    out.errors.push_back({"defaults", "", "user settings and --set values are not applied"});
-    return out;
-  }
-  const FileText user = readLimited(userFile);
-  std::optional<std::string_view> userBytes;
-  if (user.error.empty()) userBytes = user.bytes;
-
-  Loaded out = parse(defaults.bytes, userBytes, sets, userFile.string());
-  if (!user.error.empty() && !user.missing) {
-    out.errors.insert(out.errors.begin(), {userFile.string(), "", user.error + "; the whole file is ignored"});
   }
   return out;
 }
@@ -348,11 +291,9 @@ std::optional<SettingsError> Settings::applySet(std::string_view assignment) {
     // Text keys take the rest of the string as it is, so `--set app.productName=Paradrop Beta` needs no quotes.
     value = std::string(text);
   } else {
-    auto parsed = parseDocument(text);
-    if (auto* err = std::get_if<std::string>(&parsed)) {
-      return SettingsError{"--set", std::string(path), "not a valid value: " + *err};
-    }
-    value = std::move(std::get<json>(parsed));
+    Result<json> parsed = parseDocument(text);
+    if (!parsed) return SettingsError{"--set", std::string(path), "not a valid value: " + parsed.error()};
+    value = std::move(parsed).value();
   }
 
   std::vector<SettingsError> errors;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -38,8 +40,10 @@ class Settings {
   /// What loading produced: usable settings (defaults at least, when they parsed) and every problem met.
   struct Loaded;
 
+  static constexpr JsonLimits kLimits{kMaxBytes, kMaxDepth};
+
   /// Parses one JSON document under the size and depth limits; the error text says what is wrong.
-  static std::variant<nlohmann::json, std::string> parseDocument(std::string_view bytes);
+  static Result<nlohmann::json> parseDocument(std::string_view bytes);
 
   /// Builds settings from the defaults text, the player's file text (if any) and `--set key.path=value`
   /// strings. Pure: reads no file, writes no log. A user file that does not parse is ignored as a whole;
@@ -78,6 +82,8 @@ class Settings {
   const nlohmann::json& tree() const { return effective_; }
 
  private:
+  static Loaded build(Result<nlohmann::json> defaults, std::optional<Result<nlohmann::json>> user,
+                      std::span<const std::string> sets, const std::string& userSource);
   void rebuild();
   const nlohmann::json* find(std::string_view path) const;
 

@@ -26,62 +26,52 @@ void take(const json& o, const char* key, int& out) {
 }
 
 // The array of apps, wherever it stands in the reply.
-CrossPromoReader::Read<Rootobj> readApps(const json& list) {
-  CrossPromoReader::Read<Rootobj> r;
-  if (!list.is_array()) {
-    r.error = "the app list is not an array";
-    return r;
-  }
+Result<Rootobj> readApps(const json& list) {
+  if (!list.is_array()) return Error{"the app list is not an array"};
+  Rootobj root;
   for (const json& item : list) {
-    if (!item.is_object()) {
-      r.error = "an app of the list is not an object";
-      r.value.apps.clear();
-      return r;
-    }
+    if (!item.is_object()) return Error{"an app of the list is not an object"};
     inappmodel app;
     take(item, "Package", app.Package);
     take(item, "HeaderImage", app.HeaderImage);
     take(item, "icon", app.icon);
-    r.value.apps.push_back(std::move(app));
+    root.apps.push_back(std::move(app));
   }
-  return r;
+  return root;
 }
 
-JsonResult parse(std::string_view text, int depth = kMaxDepth, size_t bytes = WebLimits::kJsonBytes) {
-  // The JSON reader takes a NUL byte for the end of the text and would ignore whatever follows it; JSON text
-  // never holds a raw NUL, so such a reply is refused whole.
-  if (text.find('\0') != std::string_view::npos) return {{}, "a NUL byte in the reply"};
-  return parseJsonLimited(text, depth, bytes);
+Result<json> parse(std::string_view text, int depth = kMaxDepth, size_t bytes = WebLimits::kJsonBytes) {
+  return parseJsonLimited(text, {bytes, depth});
 }
 }  // namespace
 
-CrossPromoReader::Read<Rootobj> CrossPromoReader::readAppList(std::string_view body) {
-  JsonResult doc = parse(body, kListDepth);
-  if (!doc.ok()) return {{}, doc.error};
-  return readApps(doc.value);
+Result<Rootobj> CrossPromoReader::readAppList(std::string_view body) {
+  Result<json> doc = parse(body, kListDepth);
+  if (!doc) return doc.failure();
+  return readApps(*doc);
 }
 
-CrossPromoReader::Read<Rootobj> CrossPromoReader::readRootobj(std::string_view text) {
-  JsonResult doc = parse(text, kMaxDepth, WebLimits::kJsonBytes + kWrapBytes);
-  if (!doc.ok()) return {{}, doc.error};
-  if (!doc.value.is_object()) return {{}, "not an object"};
-  auto it = doc.value.find("apps");
-  if (it == doc.value.end()) return {};
+Result<Rootobj> CrossPromoReader::readRootobj(std::string_view text) {
+  Result<json> doc = parse(text, kMaxDepth, WebLimits::kJsonBytes + kWrapBytes);
+  if (!doc) return doc.failure();
+  if (!doc->is_object()) return Error{"not an object"};
+  auto it = doc->find("apps");
+  if (it == doc->end()) return Rootobj{};
   return readApps(*it);
 }
 
-CrossPromoReader::Read<AdModel> CrossPromoReader::readAdModel(std::string_view body) {
-  JsonResult doc = parse(body);
-  if (!doc.ok()) return {{}, doc.error};
-  if (!doc.value.is_object()) return {{}, "the splash app is not an object"};
-  Read<AdModel> r;
-  const json& o = doc.value;
-  take(o, "pakagenname", r.value.pakagenname);
-  take(o, "header", r.value.header);
-  take(o, "icon", r.value.icon);
-  take(o, "name", r.value.name);
-  take(o, "bit", r.value.bit);
-  return r;
+Result<AdModel> CrossPromoReader::readAdModel(std::string_view body) {
+  Result<json> doc = parse(body);
+  if (!doc) return doc.failure();
+  if (!doc->is_object()) return Error{"the splash app is not an object"};
+  AdModel model;
+  const json& o = *doc;
+  take(o, "pakagenname", model.pakagenname);
+  take(o, "header", model.header);
+  take(o, "icon", model.icon);
+  take(o, "name", model.name);
+  take(o, "bit", model.bit);
+  return model;
 }
 
 }  // namespace pd

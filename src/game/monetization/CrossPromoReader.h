@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Result.h"
 #include "game/monetization/AdModel.h"
 #include "game/monetization/Rootobj.h"
 
@@ -12,19 +13,12 @@ namespace pd {
 /// listed key of another type left at its default. A reply that is not the expected shape is refused whole.
 class CrossPromoReader {
  public:
-  template <class T>
-  struct Read {
-    T value;
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-  };
-
   /// The list reply: a JSON array of app objects.
-  static Read<Rootobj> readAppList(std::string_view body);
+  static Result<Rootobj> readAppList(std::string_view body);
   /// A whole `{"apps": [...]}` object, the list's shape as a record.
-  static Read<Rootobj> readRootobj(std::string_view text);
+  static Result<Rootobj> readRootobj(std::string_view text);
   /// The splash reply: one JSON object.
-  static Read<AdModel> readAdModel(std::string_view body);
+  static Result<AdModel> readAdModel(std::string_view body);
 };
 
 }  // namespace pd

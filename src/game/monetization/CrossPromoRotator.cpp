@@ -22,10 +22,10 @@ Routine CrossPromoRotator::LoadPost() {
   if (!body) co_return;
   auto list = CrossPromoReader::readAppList(*body);
   if (!list.ok()) {
-    log::info("cross-promotion: app list not read: {}", list.error);
+    log::info("cross-promotion: app list not read: {}", list.error());
     co_return;
   }
-  crosspromoHelper::allapps = std::move(list.value.apps);
+  crosspromoHelper::allapps = std::move(list->apps);
   // An empty list stays hidden; the next component to start asks again.
   if (!crosspromoHelper::allapps.empty()) IniUi();
 }

@@ -32,10 +32,10 @@ Routine crossPromo_splashAd::LoadPost() {
   if (!body) co_return;
   auto read = CrossPromoReader::readAdModel(*body);
   if (!read.ok()) {
-    log::info("cross-promotion: splash app not read: {}", read.error);
+    log::info("cross-promotion: splash app not read: {}", read.error());
     co_return;
   }
-  model = std::move(read.value);
+  model = std::move(read).value();
   startRoutine(showbuttonimage());
   setKids(true);
   crosspromoHelper::splashShown = true;

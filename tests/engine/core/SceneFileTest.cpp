@@ -44,6 +44,8 @@ TEST_F(CoreTest, MalformedAndHostileFilesAreRefusedWithoutCrashing) {
       {"{\"objects\": [", "parse"},
       {deep, "nesting"},
       {"[1, 2]", "a scene file is a JSON object"},
+      // The JSON reader would stop at the NUL and quietly drop the rest of the file.
+      {std::string("{\"objects\": []}\0{\"objects\": [{\"name\": 1}]}", 42), "NUL byte at offset 15"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"peer": "/A"}}]}], "extra": 1})",
        "unknown property"},
       {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "fields": {"peer": "/A"}}]}]})",

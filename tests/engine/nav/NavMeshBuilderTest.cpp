@@ -85,15 +85,15 @@ TEST_F(NavCacheTest, DamagedCacheFilesAreRebuiltNotTrusted) {
   for (std::size_t i = 0; i < std::size(damage); ++i) {
     SCOPED_TRACE(i);
     damage[i]();
-    std::string why;
-    EXPECT_EQ(NavMeshData::load(file, g.hash(test::testSettings()), &why), nullptr);
-    EXPECT_FALSE(why.empty());
+    const auto refused = NavMeshData::load(file, g.hash(test::testSettings()));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().empty());
     const NavBuildResult again = NavMeshBuilder::buildCached(g, test::testSettings(), dir_);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again.fromCache);
     EXPECT_EQ(fs::file_size(file), size);  // rewritten whole
   }
-  EXPECT_EQ(NavMeshData::load(file, 12345), nullptr);  // another key
+  EXPECT_FALSE(NavMeshData::load(file, 12345).ok());  // another key
 }
 
 TEST(NavMeshBuilderTest, TiledBuildFindsTheSamePaths) {

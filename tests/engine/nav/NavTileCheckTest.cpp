@@ -116,9 +116,9 @@ TEST_F(NavTileCheckTest, ResealedCachesWithBadContentsAreRefusedAndRebuilt) {
     std::vector<unsigned char> b = bytes_;
     c.damage(b);
     reseal(b);
-    std::string why;
-    EXPECT_EQ(NavMeshData::fromBytes(b, key(), &why), nullptr);
-    EXPECT_FALSE(why.empty());
+    const auto refused = NavMeshData::fromBytes(b, key());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().empty());
 
     std::ofstream(file_, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()),
                                                                     static_cast<std::streamsize>(b.size()));
@@ -130,7 +130,7 @@ TEST_F(NavTileCheckTest, ResealedCachesWithBadContentsAreRefusedAndRebuilt) {
   // The untouched file, resealed, still loads: the check refuses only what is wrong.
   std::vector<unsigned char> b = bytes_;
   reseal(b);
-  EXPECT_NE(NavMeshData::fromBytes(b, key()), nullptr);
+  EXPECT_TRUE(NavMeshData::fromBytes(b, key()).ok());
 }
 
 // Inputs the fuzzer found crashing Detour after the checks (fuzz/regressions): each a cache file without its
@@ -147,9 +147,9 @@ TEST(NavTileCheckRegressions, FuzzerFindingsAreRefused) {
     std::memcpy(b.data() + b.size() - sizeof sum, &sum, sizeof sum);
     std::uint64_t key = 0;
     std::memcpy(&key, b.data() + 12, sizeof key);
-    std::string why;
-    EXPECT_EQ(NavMeshData::fromBytes(b, key, &why), nullptr);
-    EXPECT_FALSE(why.empty());
+    const auto refused = NavMeshData::fromBytes(b, key);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().empty());
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -164,8 +164,8 @@ TEST(NavTileCheckShipped, EveryShippedMeshPassesTheChecks) {
     if (name.rfind("navmesh-", 0) != 0 || entry.path().extension() != ".bin") continue;
     SCOPED_TRACE(name);
     const std::uint64_t key = std::stoull(name.substr(8, name.size() - 12), nullptr, 16);
-    std::string why;
-    EXPECT_NE(NavMeshData::load(entry.path(), key, &why), nullptr) << why;
+    const auto loaded = NavMeshData::load(entry.path(), key);
+    EXPECT_TRUE(loaded.ok()) << loaded.error();
     ++checked;
   }
   EXPECT_GT(checked, 0);

@@ -104,12 +104,12 @@ TEST(Settings, BrokenUserFileIsIgnoredAsAWhole) {
 }
 
 TEST(Settings, DepthLimitIsExactlyThirtyTwoLevels) {
-  EXPECT_TRUE(std::holds_alternative<json>(Settings::parseDocument(nested(Settings::kMaxDepth))));
+  EXPECT_TRUE(Settings::parseDocument(nested(Settings::kMaxDepth)).ok());
   const auto refused = Settings::parseDocument(nested(Settings::kMaxDepth + 1));
-  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-  EXPECT_NE(std::get<std::string>(refused).find("deeper"), std::string::npos);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("deeper"), std::string::npos);
   // Far deeper than any stack could recurse: refused, not crashed.
-  EXPECT_TRUE(std::holds_alternative<std::string>(Settings::parseDocument(nested(500000))));
+  EXPECT_FALSE(Settings::parseDocument(nested(500000)).ok());
 }
 
 TEST(Settings, GettersFallBackOnAbsentOrMistypedValues) {
