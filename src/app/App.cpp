@@ -21,8 +21,6 @@
 #include "engine/render/Window.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/GameplayController.h"
 
 #include <SDL.h>
 
@@ -34,20 +32,6 @@
 #include <iostream>
 
 namespace pd {
-namespace {
-
-// A pause request (the window lost focus, the pause key) pauses a level in play, as its pause button does;
-// a paused, won or lost level, and every other scene, are left as they are.
-void pauseLevelInPlay() {
-  if (!Engine::exists()) return;
-  GameManager* game = GameManager::instance();
-  auto* controller = Engine::current().world().findComponent<GameplayController>();
-  if (!game || !controller || game->gameState != GameState::Gameplay || controller->gamePaused) return;
-  if (Engine::current().clocks().timeScale <= 0) return;
-  controller->GamePause();
-}
-
-}  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -148,7 +132,6 @@ int App::startEngine(const std::filesystem::path& content) {
   engine.addSystem(std::make_unique<SaveNotice>());  // says so on screen when progress is not being saved
   // The window run feeds SDL's events to the input system itself (the window takes its own first).
   engine.addSystem(std::make_unique<InputSystem>());
-  Input::setPauseHandler(pauseLevelInPlay);  // after the input system, whose start clears the handler
   engine.addSystem(std::make_unique<UiSystem>());
   PhysicsSystem::of(engine);
   NavSystemOptions nav;

@@ -1,4 +1,5 @@
 #include "app/Autoplay.h"
+#include "game/core/PrefKeys.h"
 
 #include "app/AutoPilot.h"
 #include "engine/automation/AnswerFormat.h"
@@ -48,7 +49,7 @@ Standing standing(Engine& engine, const GameManager& game) {
   s.kills = TerroristAI::Mykills;
   s.alive = GameplayController::deadCounter;
   if (auto* p = engine.world().findComponent<FPSPlayer>()) s.health = int(std::ceil(p->health));
-  s.cash = PrefsStore::instance().GetInt("TotalCash");
+  s.cash = pref::TotalCash.get();
   s.state = game.gameState;
   return s;
 }
@@ -97,10 +98,9 @@ bool click(Engine& engine, const char* path) {
 }  // namespace
 
 void Autoplay::prepareStore(int level) {
-  PrefsStore& p = PrefsStore::instance();
-  if (!p.HasKey("TotalLevels")) p.SetInt("TotalLevels", 1);
-  if (!p.HasKey("TotalCash")) p.SetInt("TotalCash", 15);
-  p.SetInt("SelectedLevel", level);
+  pref::TotalLevels.ensure();
+  pref::TotalCash.ensure();
+  pref::SelectedLevel.set(level);
 }
 
 int Autoplay::run(Engine& engine, uint64_t frames, std::ostream& out, Step step) {

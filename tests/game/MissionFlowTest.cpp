@@ -202,6 +202,29 @@ TEST_F(GameTest, LosingTheWindowPausesALevelInPlayButNotAFinishedOne) {
   EXPECT_FALSE(active("/Panels/Pause"));
 }
 
+TEST_F(GameTest, LosingFocusPausesOnceAndComingBackLeavesThePausePanelUp) {
+  Input::requestPause();  // asked while no level runs: not kept for the next one
+  startLevel({{.target = 1, .terrorists = 1}});
+  auto* c = engine.world().findComponent<GameplayController>();
+  frames(2);
+  ASSERT_FALSE(c->gamePaused);
+  logged("");
+  auto focus = [&](bool on) {
+    Input::injectFocus(on);
+    Input::beginFrame();
+    frames(3);
+  };
+  focus(false);
+  EXPECT_TRUE(c->gamePaused);
+  EXPECT_TRUE(active("/Panels/Pause"));
+  EXPECT_EQ(logged("analytics: SA Pause").size(), 1u) << "one pause, not one per route";
+  focus(true);
+  EXPECT_TRUE(c->gamePaused) << "the player resumes from the panel";
+  focus(false);  // leaving again while paused must not toggle the pause off
+  EXPECT_TRUE(c->gamePaused);
+  EXPECT_TRUE(logged("analytics: SA Pause").empty());
+}
+
 TEST_F(GameTest, PausingDuringTheFinalSlowMotionKeepsTheWin) {
   prefs().SetInt("TotalLevels", 1);
   startLevel({{.target = 1, .reward = 120, .terrorists = 1}, {}});

@@ -1,4 +1,5 @@
 #include "game/combat/CutSceneController.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -36,15 +37,14 @@ PD_REGISTER(CutSceneController) {
 }
 
 void CutSceneController::onStart() {
-  PrefsStore& prefs = PrefsStore::instance();
-  selectedLevel = prefs.GetInt("SelectedLevel");
+  selectedLevel = pref::SelectedLevel.get();
   startRoutine(flight());
-  if (prefs.GetInt("SelectedLevel") == 0) {
+  if (pref::SelectedLevel.get() == 0) {
     IntroLookup::show(skipButton.get(), false);
-  } else if (prefs.GetInt("skip") == 1) {
+  } else if (pref::skip.get() == 1) {
     IntroLookup::show(skipButton.get(), true);
   }
-  prefs.SetInt("skip", 1);
+  pref::skip.set(1);
 }
 
 SceneObject* CutSceneController::dropPoint(int level) const {

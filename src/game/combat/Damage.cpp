@@ -1,4 +1,5 @@
 #include "game/combat/Damage.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PrefsStore.h"
@@ -14,7 +15,7 @@ PD_REGISTER(Damage) {
 }
 
 void Damage::onStart() {
-  PrefsStore::instance().SetInt("EnimiHealthDead", 0);
+  pref::EnimiHealthDead.set(0);
   SceneObject* root = &object();
   while (root->parent()) root = root->parent();
   if (auto* t = root->getComponent<TerroristAI>()) _parent = Ref<TerroristAI>(t);

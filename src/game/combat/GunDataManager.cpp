@@ -1,4 +1,5 @@
 #include "game/combat/GunDataManager.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefsStore.h"
@@ -73,11 +74,11 @@ void GunDataManager::updateWeaponPurchases() {
   for (auto [key, slot] : kOwned)
     if (prefs.GetInt(key) == 1) give(list.weapon(slot));
   Weapon* grenades = list.grenadeWeapon.get();
-  if (grenades && prefs.GetInt("Grenades") == 1) {
+  if (grenades && pref::Grenades.get() == 1) {
     grenades->haveWeapon = true;
     grenades->ammo = grenades->maxAmmo;
   }
-  if (prefs.GetInt("UnlockAllGuns") == 1)
+  if (pref::UnlockAllGuns.get() == 1)
     for (int slot = 1; slot <= 7; ++slot) give(list.weapon(slot));
   list.UpdateTotalWeapons();
   applyGrenadeOwnership();

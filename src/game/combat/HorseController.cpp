@@ -1,4 +1,5 @@
 #include "game/combat/HorseController.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -76,7 +77,7 @@ void HorseController::HorseControlsEnable() {
 }
 
 void HorseController::HorseControlsDisable() {
-  PrefsStore::instance().SetInt("StopRide", 1);
+  pref::StopRide.set(1);
   show(horseRider, false);
   showFirstChild(fpsMainCam, true);
   showFirstChild(fpsPlayer, true);

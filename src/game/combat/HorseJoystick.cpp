@@ -1,4 +1,5 @@
 #include "game/combat/HorseJoystick.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/input/VirtualAxes.h"
@@ -90,13 +91,12 @@ void HorseJoystick::UpdateVirtualAxes(glm::vec2 offset) {
     animator->SetBool("TurnRight", false);
     animator->SetBool("TurnLeft", true);
   }
-  PrefsStore& prefs = PrefsStore::instance();
-  if ((h == 0 && v == 0) || prefs.GetInt("StopRide") == 1) {
+  if ((h == 0 && v == 0) || pref::StopRide.get() == 1) {
     animator->SetBool("Run", false);
     animator->SetBool("Back", false);
     animator->SetBool("TurnRight", false);
     animator->SetBool("TurnLeft", false);
-    prefs.SetInt("StopRide", 0);
+    pref::StopRide.set(0);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "game/combat/RemoveableScript.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -55,7 +56,7 @@ void RemoveableScript::onCollisionEnter(const Collision& collision) {
     own->SetBool("idle", true);
     own->SetBool("jump", true);
   }
-  if (PrefsStore::instance().GetInt("SelectedLevel") != 0) {
+  if (pref::SelectedLevel.get() != 0) {
     Engine::current().scenes().load("Loading 1");
     return;
   }

@@ -1,4 +1,5 @@
 #include "game/combat/TerroristAI.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -376,7 +377,7 @@ void TerroristAI::OnDead(const glm::vec3& dir) {
   ++Mykills;
   Engine::current().world().destroy(&object(), 2.0f);
   ++deadCount;
-  PrefsStore::instance().SetInt("DeadEnimies", deadCount);
+  pref::DeadEnimies.set(deadCount);
   GameplayController::updateCall = true;
   // The dead neither shoot nor walk on for the two seconds the body still lies there.
   CanFire = false;

@@ -1,10 +1,11 @@
 #include "game/frontend/Constant.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/prefs/PrefsStore.h"
 
 namespace pd {
 
-bool Constant::IsSoundOn() { return PrefsStore::instance().GetInt("IsSoundOn") == 0; }
-bool Constant::IsMusicOn() { return PrefsStore::instance().GetInt("IsMusicOn") == 0; }
+bool Constant::IsSoundOn() { return pref::IsSoundOn.get() == 0; }
+bool Constant::IsMusicOn() { return pref::IsMusicOn.get() == 0; }
 
 }  // namespace pd

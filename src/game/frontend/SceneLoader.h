@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneIndex.h"
 #include "engine/core/Registry.h"
 
 namespace pd {
@@ -8,7 +9,7 @@ namespace pd {
 class SceneLoader : public Component {
   PD_COMPONENT(SceneLoader)
  public:
-  int buildIndex = 1;
+  int buildIndex = sceneIndex::Menu;
   bool loadOnStart = false;  ///< load by itself once `delay` seconds have passed
   float delay = 1;
 

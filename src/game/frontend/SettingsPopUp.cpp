@@ -1,4 +1,5 @@
 #include "game/frontend/SettingsPopUp.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,7 @@ void SettingsPopUp::click() {
 }
 
 void SettingsPopUp::SoundBtnClick() {
-  PrefsStore::instance().SetInt("IsSoundOn", Constant::IsSoundOn() ? 1 : 0);
+  pref::IsSoundOn.set(Constant::IsSoundOn() ? 1 : 0);
   click();
   UI_Update();
 }
@@ -34,10 +35,10 @@ void SettingsPopUp::MusicBtnClick() {
   click();
   auto* s = soundController.get();
   if (Constant::IsMusicOn()) {
-    PrefsStore::instance().SetInt("IsMusicOn", 1);
+    pref::IsMusicOn.set(1);
     if (s) s->StopMusicPlay();
   } else {
-    PrefsStore::instance().SetInt("IsMusicOn", 0);
+    pref::IsMusicOn.set(0);
     if (s) s->MenuMusicPlay();
   }
   UI_Update();

@@ -1,4 +1,5 @@
 #include "game/frontend/UIManager.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -74,9 +75,8 @@ void UIManager::onStart() {
     startRoutine(returnFromLevel());
   else
     OpenMenu("MainMenu");
-  PrefsStore& prefs = PrefsStore::instance();
-  if (!prefs.HasKey("TotalLevels")) prefs.SetInt("TotalLevels", 1);
-  if (!prefs.HasKey("SelectedLevel")) prefs.SetInt("SelectedLevel", 0);
+  pref::TotalLevels.ensure();
+  pref::SelectedLevel.ensure();
   collectLevelButtons();
   if (GameData* data = GameData::Instance(); data && !data->Missions.empty()) {
     const Mission& mission = data->getSelectedMission(0);

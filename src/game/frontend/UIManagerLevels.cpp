@@ -2,6 +2,8 @@
 // start of a level. Progress lives in three store keys: "TotalLevels" (levels that may be started),
 // "unLockLevels" (lock overlays hidden, plus 2) and "SelectedLevel" (the level the next intro leads into).
 #include "engine/core/Engine.h"
+#include "game/core/SceneIndex.h"
+#include "game/core/PrefKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefsStore.h"
@@ -15,8 +17,6 @@
 namespace pd {
 
 namespace {
-constexpr int kIntroScene = 2;
-
 // Level n of mission 0, or null when the catalogue has no such level.
 const Level* catalogueLevel(int n) {
   GameData* data = GameData::Instance();
@@ -27,7 +27,7 @@ const Level* catalogueLevel(int n) {
 }  // namespace
 
 void UIManager::hideUnlockedLocks() {
-  unlockLevels = PrefsStore::instance().GetInt("unLockLevels") - 2;
+  unlockLevels = pref::unLockLevels.get() - 2;
   log::debug("lock btns{}", unlockLevels);
   for (int i = 0; i < unlockLevels && i < int(lockButtons.size()); ++i)
     if (auto* lock = lockButtons[size_t(i)].get()) lock->setActive(false);
@@ -42,7 +42,7 @@ void UIManager::collectLevelButtons() {
 }
 
 void UIManager::UpdateLevelsUI() {
-  const int open = PrefsStore::instance().GetInt("TotalLevels");
+  const int open = pref::TotalLevels.get();
   for (size_t i = 0; i < LevelButtons.size(); ++i) {
     Button* button = LevelButtons[i].get();
     UiImage* image = button ? button->object().getComponent<UiImage>() : nullptr;
@@ -54,8 +54,8 @@ void UIManager::SelectLevel(int lvl) {
   FbLogger::Instance().logEvent("Level Start No" + std::to_string(lvl + 1));
   currentLevel = lvl;
   const Level* level = catalogueLevel(lvl);
-  if (lvl < PrefsStore::instance().GetInt("TotalLevels") && level) {
-    PrefsStore::instance().SetInt("SelectedLevel", lvl);
+  if (lvl < pref::TotalLevels.get() && level) {
+    pref::SelectedLevel.set(lvl);
     levelDescription = level->getObjective();
     invoke("LoadingPanel_On", 0.5f);
     startRoutine(typeMyMessage(levelDescription, true));
@@ -89,14 +89,13 @@ Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
   stopAllRoutines();
 }
 
-void UIManager::LoadingPanel_On() { Engine::current().scenes().load(kIntroScene); }
+void UIManager::LoadingPanel_On() { Engine::current().scenes().load(sceneIndex::CutScene); }
 
 void UIManager::rewardedVideo() {
   log::debug("LevelCompelte");
-  PrefsStore& prefs = PrefsStore::instance();
-  const int open = prefs.GetInt("TotalLevels") + 1;
-  prefs.SetInt("TotalLevels", open);
-  prefs.SetInt("unLockLevels", open + 1);
+  const int open = pref::TotalLevels.get() + 1;
+  pref::TotalLevels.set(open);
+  pref::unLockLevels.set(open + 1);
   hideUnlockedLocks();
   UpdateLevelsUI();
 }

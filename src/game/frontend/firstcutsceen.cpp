@@ -1,4 +1,5 @@
 #include "game/frontend/firstcutsceen.h"
+#include "game/core/SceneIndex.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +26,6 @@ Routine firstcutsceen::run() {
   show(Image3, true);
 }
 
-void firstcutsceen::skip() { Engine::current().scenes().load(2); }
+void firstcutsceen::skip() { Engine::current().scenes().load(sceneIndex::CutScene); }
 
 }  // namespace pd

@@ -1,4 +1,5 @@
 #include "game/frontend/loding.h"
+#include "game/core/SceneIndex.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,7 +19,7 @@ void loding::onStart() {
 
 Routine loding::run() {
   co_await timedPhase();
-  LoadLevel(1);
+  LoadLevel(sceneIndex::Menu);
 }
 
 }  // namespace pd

@@ -1,4 +1,5 @@
 #include "game/frontend/loding1.h"
+#include "game/core/SceneIndex.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,7 +28,7 @@ void loding1::LoadLevel(int sceneIndex) {
 
 Routine loding1::run() {
   co_await timedPhase();
-  LoadLevel(3);
+  LoadLevel(sceneIndex::GamePlay);
 }
 
 }  // namespace pd

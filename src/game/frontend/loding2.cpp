@@ -1,4 +1,5 @@
 #include "game/frontend/loding2.h"
+#include "game/core/SceneIndex.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -7,6 +8,6 @@ namespace pd {
 
 PD_REGISTER(loding2) { r.op("skip", &loding2::skip); }
 
-void loding2::skip() { Engine::current().scenes().load(2); }
+void loding2::skip() { Engine::current().scenes().load(sceneIndex::CutScene); }
 
 }  // namespace pd

@@ -1,4 +1,6 @@
 #include "game/mission/GameplayController.h"
+#include "game/core/SceneIndex.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -99,7 +101,6 @@ namespace {
 void write(const Ref<Text>& t, const std::string& s) {
   if (auto* p = t.get()) p->setText(s);
 }
-PrefsStore& prefs() { return PrefsStore::instance(); }
 }  // namespace
 
 int GameplayController::levelCount() {
@@ -109,15 +110,15 @@ int GameplayController::levelCount() {
 }
 
 void GameplayController::onCreated() {
-  if (!prefs().HasKey("Tutorial")) prefs().SetString("Tutorial", "NotDone");
-  if (!Testing) SelectedLevel = prefs().GetInt("SelectedLevel");
+  pref::Tutorial.ensure();
+  if (!Testing) SelectedLevel = pref::SelectedLevel.get();
   int count = levelCount();
   if (count > 0 && (SelectedLevel < 0 || SelectedLevel >= count)) {
     // A stored number outside the catalogue (an edited or stale store) plays the first level.
     log::warn("saved level {} is not in the catalogue of {} levels; playing level 0", SelectedLevel, count);
     SelectedLevel = 0;
     // Saved too, so the panels, the unlock, Continue and the analytics all speak of the level that plays.
-    if (!Testing) prefs().SetInt("SelectedLevel", 0);
+    if (!Testing) pref::SelectedLevel.set(0);
   }
   if (count > 0) _selectedLevel = GameData::Instance()->getSelectedLevel(0, SelectedLevel);
   StartGame();
@@ -168,11 +169,22 @@ void GameplayController::onStart() {
   updateCall = true;
   deadCounter = Targets;
   tutorialStart();
+  // Leaving the window (or the phone's home button, or the pause key) pauses the level the moment it happens.
+  // A request made while no level runs is not kept for the next one.
+  Input::setPauseHandler([self = Ref<GameplayController>(this)] {
+    if (auto* c = self.get()) c->pauseOnLeaving();
+  });
+}
+
+void GameplayController::pauseOnLeaving() {
+  // A paused, won or lost level, and one whose clock is stopped, stay as they are.
+  if (gamePaused || resultShown_) return;
+  if (auto* gm = GameManager::instance(); gm && gm->gameState != GameState::Gameplay) return;
+  if (Engine::current().clocks().timeScale <= 0) return;
+  GamePause();
 }
 
 void GameplayController::onFrame() {
-  // Leaving the window (or the phone's home button) pauses a level that is still being fought.
-  if (Input::consumePauseRequest() && !gamePaused && !resultShown_) GamePause();
   if (SelectedLevel == 0 && touchPressed) {
     SwipeTouchPress();
     touchPressed = false;
@@ -235,26 +247,25 @@ void GameplayController::LevelCompleted() {
   if (resultShown_) return;
   resultShown_ = true;
   if (auto* gm = GameManager::instance()) gm->resultReported = true;
-  PrefsStore& p = prefs();
   FbLogger::Instance().logEvent("Level completed No" + std::to_string(SelectedLevel + 1));
   if (auto* s = soundController.get()) s->StopMusicPlay();
   OS::Vibrate();
   log::debug("LevelCompelte");
-  if (p.GetInt("TotalLevels") - p.GetInt("SelectedLevel") == 1) {
-    p.SetInt("TotalLevels", p.GetInt("TotalLevels") + 1);
-    p.SetInt("unLockLevels", p.GetInt("TotalLevels") + 1);
+  if (pref::TotalLevels.get() - pref::SelectedLevel.get() == 1) {
+    pref::TotalLevels.set(pref::TotalLevels.get() + 1);
+    pref::unLockLevels.set(pref::TotalLevels.get() + 1);
     int count = levelCount();
-    if (p.GetInt("TotalLevels") >= count) p.SetInt("TotalLevels", count);
+    if (pref::TotalLevels.get() >= count) pref::TotalLevels.set(count);
   }
-  p.SetInt("TotalCash", p.GetInt("TotalCash") + _selectedLevel.getReward());
+  pref::TotalCash.set(pref::TotalCash.get() + _selectedLevel.getReward());
   show(_levelComplete, true);
   Monotization::ShowBannerAd();
   next = true;
   if (auto* s = soundController.get()) s->GameComplete();
   write(TotalKills, std::to_string(TerroristAI::Mykills));
-  if (p.GetInt("unLockLevels") > 26) {
-    p.SetInt("TotalLevels", 25);
-    p.SetInt("unLockLevels", 26);
+  if (pref::unLockLevels.get() > kMaxUnlockLevels) {
+    pref::TotalLevels.set(kMaxOpenLevels);
+    pref::unLockLevels.set(kMaxUnlockLevels);
   }
 }
 
@@ -284,16 +295,16 @@ void GameplayController::GamePause() {
 }
 
 void GameplayController::OnContinueePressed() {
-  int level = prefs().GetInt("SelectedLevel") + 1;
-  if (level >= prefs().GetInt("TotalLevels")) level = 0;
-  prefs().SetInt("SelectedLevel", level);
+  int level = pref::SelectedLevel.get() + 1;
+  if (level >= pref::TotalLevels.get()) level = 0;
+  pref::SelectedLevel.set(level);
   next = true;
-  leaveLevel(1);
+  leaveLevel(sceneIndex::Menu);
 }
 
-void GameplayController::OnReplayPressed() { leaveLevel(3); }
+void GameplayController::OnReplayPressed() { leaveLevel(sceneIndex::GamePlay); }
 
-void GameplayController::OnHomePressed() { leaveLevel(1); }
+void GameplayController::OnHomePressed() { leaveLevel(sceneIndex::Menu); }
 
 void GameplayController::leaveLevel(int buildIndex) {
   // Leaving from the pause panel or during the final slow motion must not carry a stopped clock along.

@@ -71,6 +71,8 @@ class GameplayController : public Component {
   void LevelCompleted();
   /// Pauses, or resumes when paused.
   void GamePause();
+  /// The window was left or a pause was asked for: pauses a level still being fought, as its pause button does.
+  void pauseOnLeaving();
   void OnContinueePressed();
   void OnReplayPressed();
   void OnHomePressed();
@@ -105,6 +107,9 @@ class GameplayController : public Component {
   Routine stepRoutine(Ref<SceneObject> prompt, Ref<SceneObject> nextPrompt, Ref<SceneObject> nextControl);
   /// Level count of mission 0 (0 without a catalogue).
   static int levelCount();
+  /// Most levels a player can have open, whatever the catalogue holds; "unLockLevels" is one more.
+  static constexpr int kMaxOpenLevels = 25;
+  static constexpr int kMaxUnlockLevels = kMaxOpenLevels + 1;
   void leaveLevel(int buildIndex);
   bool resultShown_ = false;  // the complete or failed panel is up: the level's course is over
   bool grenadeHeld_ = false;  // the tutorial holds the grenade button back

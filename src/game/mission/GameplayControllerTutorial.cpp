@@ -2,6 +2,7 @@
 // points at it, and using it reveals the next one. Each step runs once per installation.
 #include "engine/core/Engine.h"
 #include "engine/core/Show.h"
+#include "game/core/PrefKeys.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/core/WeaponEquipper.h"
 #include "game/mission/GameplayController.h"
@@ -9,9 +10,8 @@
 namespace pd {
 
 void GameplayController::tutorialStart() {
-  PrefsStore& p = PrefsStore::instance();
-  if (SelectedLevel != 0 || p.GetInt("TutorialStart") != 0) return;
-  p.SetInt("TutorialStart", 1);
+  if (SelectedLevel != 0 || pref::TutorialStart.get() != 0) return;
+  pref::TutorialStart.set(1);
   grenadeHeld_ = true;
   show(SwipeTouch, true);
   for (auto* control : {&joyStick, &ZoomBtn, &fireBtn, &jumpBtn, &ChangeWeaponbtn}) show(*control, false);

@@ -1,4 +1,5 @@
 #include "game/mission/LevelPause.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefsStore.h"
@@ -26,9 +27,8 @@ std::string oneDecimal(float v) { return fmt::format("{:.1f}", v); }
 
 void LevelPause::onEnabled() {
   mouseLook = Ref<Object>(dynamic_cast<Object*>(Engine::current().world().findComponent<KitLook>(true)));
-  PrefsStore& p = PrefsStore::instance();
-  if (!p.HasKey("SensAim")) p.SetFloat("SensAim", 3.0f);
-  currentSen = p.GetFloat("SensAim");
+  pref::SensAim.ensure();
+  currentSen = pref::SensAim.get();
   if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
   // The slider starts where the saved value is, not where the scene left it.
   if (auto* s = SenSlider.get()) s->setValueWithoutNotify(currentSen);
@@ -37,9 +37,8 @@ void LevelPause::onEnabled() {
 }
 
 void LevelPause::updateSliderValue(float value) {
-  PrefsStore& p = PrefsStore::instance();
-  p.SetFloat("SensAim", value);
-  currentSen = p.GetFloat("SensAim");
+  pref::SensAim.set(value);
+  currentSen = pref::SensAim.get();
   if (auto* t = senTxt.get()) t->setText(oneDecimal(currentSen));
   if (auto* look = kitInterface<KitLook>(mouseLook.get())) look->setSensitivity(currentSen);
 }

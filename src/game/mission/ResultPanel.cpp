@@ -1,4 +1,5 @@
 #include "game/mission/ResultPanel.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PrefsStore.h"
@@ -15,7 +16,7 @@ const Level* levelPlayed() {
   GameData* data = GameData::Instance();
   if (!data || data->Missions.empty()) return nullptr;
   const auto& levels = data->getSelectedMission(0).Levels;
-  const int n = PrefsStore::instance().GetInt("SelectedLevel");
+  const int n = pref::SelectedLevel.get();
   return n >= 0 && n < int(levels.size()) ? &levels[size_t(n)] : nullptr;
 }
 

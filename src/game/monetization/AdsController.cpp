@@ -1,4 +1,5 @@
 #include "game/monetization/AdsController.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -59,7 +60,7 @@ const std::deque<NetworkType>& AdsController::queue(bool rewarded) {
   return rewarded ? *R_NetWorks : *_NetWorks;
 }
 
-bool AdsController::adsOff() { return PrefsStore::instance().GetInt("productPurchased") == 1; }
+bool AdsController::adsOff() { return pref::productPurchased.get() == 1; }
 
 void AdsController::onStart() {
   FbLogger::Instance().ini();

@@ -1,4 +1,5 @@
 #include "game/store/StoreUIManager.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -73,9 +74,9 @@ bool StoreUIManager::knownItem(const std::string& id) { return itemOf(id) != nul
 
 void StoreUIManager::onStart() {
   PrefsStore& prefs = PrefsStore::instance();
-  if (!prefs.HasKey("TotalCash")) prefs.SetInt("TotalCash", 15);
+  pref::TotalCash.ensure();
   UpdateCash();
-  prefs.SetInt("MP5", 1);
+  pref::MP5.set(1);
   for (const char* key : {"Shotgun", "M4Rifle", "AK47", "SniperRifle", "Grenades", "UnlockAllGuns"})
     if (!prefs.HasKey(key)) prefs.SetInt(key, 0);
   OpenSubmenu("GunStore");
@@ -129,7 +130,7 @@ void StoreUIManager::buyFromLocal(int value, std::string nameOfItem) {
     return;
   }
   PrefsStore& prefs = PrefsStore::instance();
-  if (prefs.GetInt("TotalCash") < value) {
+  if (pref::TotalCash.get() < value) {
     if (auto* notice = ImageCOin.get()) notice->setActive(true);
     invoke("startAgain", 2);
     log::debug("You dont have enough cash! play game or watch video to earn cash!");
@@ -151,12 +152,11 @@ void StoreUIManager::startAgain() {
 }
 
 void StoreUIManager::UpdateCash() {
-  if (auto* t = TotalPlayerCashTxt.get()) t->setText(std::to_string(PrefsStore::instance().GetInt("TotalCash")));
+  if (auto* t = TotalPlayerCashTxt.get()) t->setText(std::to_string(pref::TotalCash.get()));
 }
 
 void StoreUIManager::UpdateCash(int value) {
-  PrefsStore& prefs = PrefsStore::instance();
-  prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + value);
+  pref::TotalCash.set(pref::TotalCash.get() + value);
   UpdateCash();
 }
 

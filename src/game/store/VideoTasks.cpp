@@ -1,4 +1,5 @@
 #include "game/store/VideoTasks.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -9,9 +10,8 @@ PD_REGISTER(VideoTasks) {
 }
 
 void VideoTasks::onStart() {
-  PrefsStore& prefs = PrefsStore::instance();
-  if (!prefs.HasKey("AdsCounter")) prefs.SetInt("AdsCounter", 0);
-  counterValue = prefs.GetInt("AdsCounter");
+  pref::AdsCounter.ensure();
+  counterValue = pref::AdsCounter.get();
 }
 
 }  // namespace pd

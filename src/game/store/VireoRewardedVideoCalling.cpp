@@ -1,4 +1,5 @@
 #include "game/store/VireoRewardedVideoCalling.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
@@ -71,8 +72,7 @@ void VireoRewardedVideoCalling::HandleShowResult() {
   Monotization::LoadRewardAds();
   log::debug("The ad was successfully shown.");
   if (menuVideo) {
-    PrefsStore& prefs = PrefsStore::instance();
-    prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + kMenuVideoCash);
+    pref::TotalCash.set(pref::TotalCash.get() + kMenuVideoCash);
     menuVideo = false;
   }
   // One video can pay for every gun asked for since the last one: the five requests in card order.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
+#include "game/core/PrefKeys.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Show.h"
 #include "engine/prefs/PrefsStore.h"
@@ -14,8 +15,8 @@ namespace pd::legacy {
 /// and showing one entry of a list.
 
 /// The coin balance of the classic screens.
-inline int coins() { return PrefsStore::instance().GetInt("highScoreCoin"); }
-inline void setCoins(int value) { PrefsStore::instance().SetInt("highScoreCoin", value); }
+inline int coins() { return pref::highScoreCoin.get(); }
+inline void setCoins(int value) { pref::highScoreCoin.set(value); }
 
 /// Plays a button's sound once at full volume, unless sound effects are switched off.
 inline void playSelect(AudioSource* source, const std::string& clip) {

@@ -1,4 +1,6 @@
 #include "game/frontend/legacy/LevelSlectionManager.h"
+#include "game/core/SceneIndex.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,7 +37,7 @@ void LevelSlectionManager::onFrame() {
 
 Routine LevelSlectionManager::refresh() {
   co_await seconds(0.5);
-  firstUnlock = PrefsStore::instance().GetInt("unlockNum");
+  firstUnlock = pref::unlockNum.get();
   if (firstUnlock >= 0 && size_t(firstUnlock) < imageButton.size())
     show(imageButton[size_t(firstUnlock)], true);
   indexLevel = firstUnlock;
@@ -62,7 +64,7 @@ void LevelSlectionManager::LevelSelectionButtons(int any) {
 
 void LevelSlectionManager::PlayButton() {
   StartPanel::first = false;
-  Engine::current().scenes().load(1);
+  Engine::current().scenes().load(sceneIndex::Menu);
 }
 
 }  // namespace pd

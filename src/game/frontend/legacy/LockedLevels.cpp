@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/LockedLevels.h"
+#include "game/core/PrefKeys.h"
 
 #include "game/frontend/legacy/LegacyScreen.h"
 
@@ -7,7 +8,7 @@ namespace pd {
 PD_REGISTER(LockedLevels) { r.PD_FIELD(LockedLevels, locks); }
 
 void LockedLevels::onStart() {
-  const int unlocked = PrefsStore::instance().GetInt("unlockNum");
+  const int unlocked = pref::unlockNum.get();
   for (size_t i = 0; i < locks.size(); ++i) show(locks[i], unlocked < int(i));
 }
 

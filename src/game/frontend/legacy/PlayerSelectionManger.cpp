@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/PlayerSelectionManger.h"
+#include "game/core/PrefKeys.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -22,7 +23,7 @@ PD_REGISTER(PlayerSelectionManger) {
 }
 
 namespace {
-int playersBought() { return PrefsStore::instance().GetInt("unlockPlayerNum"); }
+int playersBought() { return pref::unlockPlayerNum.get(); }
 }  // namespace
 
 void PlayerSelectionManger::onStart() {
@@ -57,7 +58,7 @@ void PlayerSelectionManger::buy(int player, int price) {
   legacy::playSelect(audi.get(), selectPlayer);
   // The count only grows: a player already paid for (or covered by a later one) is not sold again.
   if (playersBought() >= player || legacy::coins() <= price) return;
-  PrefsStore::instance().SetInt("unlockPlayerNum", std::max(playersBought(), player));
+  pref::unlockPlayerNum.set(std::max(playersBought(), player));
   legacy::setCoins(legacy::coins() - price);
   hideBought();
   if (Text* t = displayScore.get()) t->setText(std::to_string(legacy::coins()));
