@@ -24,6 +24,9 @@ bool finite(const float* v, int n) {
 // overflows to infinity leaves its nearest-edge search with no edge at all.
 constexpr float kMaxCoordinate = 1.0e6f;
 
+// The smallest tile side a build can make: a handful of the finest cells.
+constexpr float kMinTileWorld = 0.25f;
+
 bool position(float x) { return std::isfinite(x) && std::fabs(x) <= kMaxCoordinate; }
 
 bool positions(const float* v, int n) {
@@ -189,9 +192,11 @@ std::string connections(const dtMeshHeader& h, const Sections& s) {
 }  // namespace
 
 std::string params(const dtNavMeshParams& p, std::uint32_t tileCount) {
-  if (!finite(p.orig, 3) || !std::isfinite(p.tileWidth) || !std::isfinite(p.tileHeight) || !(p.tileWidth > 0) ||
-      !(p.tileHeight > 0))
-    return "mesh origin or tile size is not a positive finite number";
+  // A search visits every tile cell its box touches, so a cell far smaller than any built tile would turn a
+  // few metres of search into billions of cells.
+  if (!positions(p.orig, 3) || !(p.tileWidth >= kMinTileWorld) || !(p.tileHeight >= kMinTileWorld) ||
+      !(p.tileWidth <= kMaxCoordinate) || !(p.tileHeight <= kMaxCoordinate))
+    return "mesh origin or tile size is out of range";
   if (!powerOfTwo(p.maxTiles) || !powerOfTwo(p.maxPolys) || p.maxTiles > kMaxTiles ||
       static_cast<long long>(p.maxTiles) * p.maxPolys > kMaxPolyRefs)
     return "mesh asks for more tiles or polygons than any level needs";

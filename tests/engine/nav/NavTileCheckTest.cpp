@@ -91,6 +91,8 @@ TEST_F(NavTileCheckTest, ResealedCachesWithBadContentsAreRefusedAndRebuilt) {
       {"a grid that is not a power of two",
        [&](auto& b) { put<int>(b, kParams + offsetof(dtNavMeshParams, maxPolys), 1000); }},
       {"a zero tile width", [&](auto& b) { put<float>(b, kParams + offsetof(dtNavMeshParams, tileWidth), 0.0f); }},
+      {"a tile width too small to search",
+       [&](auto& b) { put<float>(b, kParams + offsetof(dtNavMeshParams, tileWidth), 1.0e-20f); }},
       {"a polygon count the bytes do not hold",
        [&](auto& b) { put<int>(b, tileHeader + offsetof(dtMeshHeader, polyCount), header_.polyCount + 1); }},
       {"a vertex that is not a number", [&](auto& b) { put<float>(b, verts, nan); }},
