@@ -65,7 +65,9 @@ json levelScene(int terrorists) {
     const bool follower = i % 2 == 1;
     json waypoints = json::array();
     for (int w = 0; w < 3; ++w)
-      waypoints.push_back({{"name", named("W", w)}, {"position", {8 * std::cos(w * 2.1f), 0, 8 * std::sin(w * 2.1f)}}});
+      waypoints.push_back(
+          {{"name", named("W", w)},
+           {"position", {8 * std::cos(static_cast<float>(w) * 2.1f), 0, 8 * std::sin(static_cast<float>(w) * 2.1f)}}});
     objects.push_back({{"copy", "Terrorist"},
                        {"name", named("T", i)},
                        {"position", {40 * std::cos(a), 0, 40 * std::sin(a)}},

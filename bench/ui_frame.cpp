@@ -33,14 +33,14 @@ struct Hud {
     for (int p = 0; p < 6; ++p) {
       SceneObject& panel = w.create("Panel" + std::to_string(p), &canvas);
       auto& pr = panel.addComponent<UiRect>();
-      pr.anchorMin = {p / 6.0f, 0.0f};
-      pr.anchorMax = {(p + 1) / 6.0f, 1.0f};
+      pr.anchorMin = {static_cast<float>(p) / 6.0f, 0.0f};
+      pr.anchorMax = {static_cast<float>(p + 1) / 6.0f, 1.0f};
       pr.size = {0, 0};
       panel.addComponent<PanelGroup>().alpha = 0.9f;
       for (int i = 0; i < 8; ++i) {
         SceneObject& b = w.create("Button" + std::to_string(i), &panel);
         auto& r = b.addComponent<UiRect>();
-        r.anchorMin = r.anchorMax = {0.5f, (i + 0.5f) / 8.0f};
+        r.anchorMin = r.anchorMax = {0.5f, (static_cast<float>(i) + 0.5f) / 8.0f};
         r.size = {180, 70};
         b.addComponent<UiImage>();
         b.addComponent<Button>();

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Audience Network"},
         WalkCase{"RewardedChartboostLast", {"chartboost.rewarded"}, "ShowAd_Reward", "ChartBoost", "Chartboost"},
         WalkCase{"RewardedNoneReady", {}, "ShowAd_Reward", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsTest, ThePlaceholderIsReadyOncePerLoadAndDisplaysNothing) {
   useSettings(onlyFill({}));

@@ -37,7 +37,7 @@ TEST_F(MenuTest, PanelsFadeInAtTheirSpeedAndTakeInputOnlyTheFrameAfterFullOpacit
       ++f;
       EXPECT_FALSE(takesInput(c.path)) << "frame " << f;  // never while it fades, nor on the frame it ends
     }
-    EXPECT_NEAR(f / 60.0f, (1.0f - start) / c.speed, 1.5f / 60.0f);
+    EXPECT_NEAR(static_cast<float>(f) / 60.0f, (1.0f - start) / c.speed, 1.5f / 60.0f);
     frames(1);
     EXPECT_TRUE(takesInput(c.path));
   }

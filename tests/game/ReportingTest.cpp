@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Load called before 0.25sec and 1  ads loaded"}, 1, 1, 1},
         ReportCase{"SinglePrecisionDifferences", {{"L", 0.1f}, {"S", 0.3f}},
                    {"Load called before 0.20000002sec and 1  ads loaded"}, 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsTest, TheControllerRecordsEveryInitialiseLoadAndShowAndPrintsOnRequest) {
   SceneObject& o = addController();

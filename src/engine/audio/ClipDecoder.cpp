@@ -36,10 +36,10 @@ float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
     case 24: {
       std::int32_t v = std::int32_t(p[0]) | std::int32_t(p[1]) << 8 | std::int32_t(p[2]) << 16;
       if (v & 0x800000) v -= 0x1000000;
-      return v / 8388608.0f;
+      return static_cast<float>(v) / 8388608.0f;
     }
     default:
-      return static_cast<std::int32_t>(readU32(p)) / 2147483648.0f;
+      return static_cast<float>(static_cast<std::int32_t>(readU32(p))) / 2147483648.0f;
   }
 }
 

@@ -100,8 +100,9 @@ void NavGeometry::addHeightfield(std::span<const float> heights, int columns, in
   if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) return;
   const int base = static_cast<int>(vertices_.size() / 3);
   for (int r = 0; r < rows; ++r) {
+    const float z = static_cast<float>(r) * spacing.y;
     for (int c = 0; c < columns; ++c) {
-      addVertex(transformPoint(toWorld, {c * spacing.x, heights[r * columns + c], r * spacing.y}));
+      addVertex(transformPoint(toWorld, {static_cast<float>(c) * spacing.x, heights[r * columns + c], z}));
     }
   }
   // A mirrored placement would turn the ground upside down; keep it facing up.

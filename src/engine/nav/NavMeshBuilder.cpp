@@ -72,10 +72,11 @@ rcConfig tileConfig(const NavBuildSettings& s, const float* tileMin, const float
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   rcVcopy(cfg.bmin, tileMin);
   rcVcopy(cfg.bmax, tileMax);
-  cfg.bmin[0] -= borderSize * cfg.cs;
-  cfg.bmin[2] -= borderSize * cfg.cs;
-  cfg.bmax[0] += borderSize * cfg.cs;
-  cfg.bmax[2] += borderSize * cfg.cs;
+  const float borderWorld = static_cast<float>(borderSize) * cfg.cs;
+  cfg.bmin[0] -= borderWorld;
+  cfg.bmin[2] -= borderWorld;
+  cfg.bmax[0] += borderWorld;
+  cfg.bmax[2] += borderWorld;
   return cfg;
 }
 
@@ -307,8 +308,8 @@ struct TileGrid {
     cellsH = gridH;
     if (!tiled) return;
     const int tx = i % tilesX, ty = i / tilesX;
-    tmin[0] = bmin[0] + tx * tileWorld;
-    tmin[2] = bmin[2] + ty * tileWorld;
+    tmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld;
+    tmin[2] = bmin[2] + static_cast<float>(ty) * tileWorld;
     tmax[0] = tmin[0] + tileWorld;
     tmax[2] = tmin[2] + tileWorld;
     cellsW = cellsH = tileCells;
@@ -336,7 +337,7 @@ std::optional<TileGrid> layOutTiles(const NavGeometry& geometry, const NavBuildS
   g.tilesX = g.tiled ? (g.gridW + g.tileCells - 1) / g.tileCells : 1;
   g.tilesY = g.tiled ? (g.gridH + g.tileCells - 1) / g.tileCells : 1;
   g.border = g.tiled ? static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3 : 0;
-  g.tileWorld = g.tileCells * s.cellSize;
+  g.tileWorld = static_cast<float>(g.tileCells) * s.cellSize;
   return g;
 }
 

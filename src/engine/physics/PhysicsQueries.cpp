@@ -498,8 +498,9 @@ void PhysicsWorld::collectStaticTriangles(std::vector<glm::vec3>& vertices, std:
         const glm::vec3 origin = e.pose.position + oq * (s.center * e.pose.scale);
         for (int r = 0; r < s.rows; ++r)
           for (int c = 0; c < s.columns; ++c)
-            vertices.push_back(origin + oq * (glm::vec3(c * s.cellSize, s.heights[size_t(r) * s.columns + c],
-                                                         r * s.cellSize) * e.pose.scale));
+            vertices.push_back(origin + oq * (glm::vec3(static_cast<float>(c) * s.cellSize,
+                                                         s.heights[size_t(r) * s.columns + c],
+                                                         static_cast<float>(r) * s.cellSize) * e.pose.scale));
         for (int r = 0; r + 1 < s.rows; ++r)
           for (int c = 0; c + 1 < s.columns; ++c) {
             const uint32_t i0 = base + uint32_t(r * s.columns + c), i1 = i0 + 1, i2 = i0 + uint32_t(s.columns),

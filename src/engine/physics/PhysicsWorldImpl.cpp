@@ -155,7 +155,8 @@ bool PhysicsWorld::Impl::buildShape(ColliderEntry& e) {
                                                             1, false);
       hf->setLocalScaling(btVector3(s.cellSize * sc.x, sc.y, s.cellSize * sc.z));
       // Bullet centres a heightfield on its bounds; the game puts sample (0, 0) at the object's origin.
-      const glm::vec3 half((s.columns - 1) * s.cellSize * 0.5f, (*lo + *hi) * 0.5f, (s.rows - 1) * s.cellSize * 0.5f);
+      const glm::vec3 half(static_cast<float>(s.columns - 1) * s.cellSize * 0.5f, (*lo + *hi) * 0.5f,
+                           static_cast<float>(s.rows - 1) * s.cellSize * 0.5f);
       e.offset += half * sc;
       e.btShape = std::move(hf);
       return true;

@@ -109,7 +109,7 @@ TEST(AnimatorMachine, HitStatePassesNinetyPercentBeforeItsExit) {
   EXPECT_EQ(m.stateName(), "Locomotion");
   EXPECT_GE(framesPast, 2);
   EXPECT_LE(framesPast, 4);
-  EXPECT_NEAR(frames * kFrame, 0.5f, 2 * kFrame);
+  EXPECT_NEAR(static_cast<float>(frames) * kFrame, 0.5f, 2 * kFrame);
 }
 
 TEST(AnimatorMachine, NormalisedTimeCountsPassesOfALoop) {

@@ -115,14 +115,16 @@ TEST(ClipDecoder, RefusesWhatItCannotPlay) {
 
 TEST(ClipDecoder, ResamplingKeepsLengthAndPitch) {
   AudioClip tone{"tone", 22050, 1, {}};
-  for (int i = 0; i < 22050; ++i) tone.samples.push_back(0.8f * std::sin(2.0f * 3.14159265f * 441.0f * i / 22050.0f));
+  for (int i = 0; i < 22050; ++i)
+    tone.samples.push_back(0.8f * std::sin(2.0f * 3.14159265f * 441.0f * static_cast<float>(i) / 22050.0f));
   const AudioClip up = ClipDecoder::resample(tone, 48000);
   EXPECT_EQ(up.sampleRate, 48000);
   EXPECT_NEAR(static_cast<double>(up.frames()), 48000.0, 1.0);
   // Same tone at the new rate: compare against the exact sine away from the edges.
   float worst = 0.0f;
   for (std::size_t i = 100; i + 100 < up.frames(); ++i)
-    worst = std::max(worst, std::abs(up.samples[i] - 0.8f * std::sin(2.0f * 3.14159265f * 441.0f * i / 48000.0f)));
+    worst = std::max(worst, std::abs(up.samples[i] -
+                                     0.8f * std::sin(2.0f * 3.14159265f * 441.0f * static_cast<float>(i) / 48000.0f)));
   EXPECT_LT(worst, 0.01f);
 }
 

@@ -136,9 +136,9 @@ TEST_F(NavCrowdTest, UnreachableDestinationEndsAtTheNearestReachablePoint) {
 TEST_F(NavCrowdTest, GrowingPastCapacityAndSwappingMeshesKeepAgentsAndDestinations) {
   NavCrowd crowd(mesh_, 2);
   std::vector<NavAgentId> ids;
-  for (int i = 0; i < 5; ++i) ids.push_back(crowd.add({-8.0f + 1.5f * i, 0, -8}));
+  for (int i = 0; i < 5; ++i) ids.push_back(crowd.add({-8.0f + 1.5f * static_cast<float>(i), 0, -8}));
   crowd.setStopped(ids[0], true);
-  auto goal = [](std::size_t i) { return glm::vec3(3.0f, 0.0f, 3.0f - 1.5f * i); };
+  auto goal = [](std::size_t i) { return glm::vec3(3.0f, 0.0f, 3.0f - 1.5f * static_cast<float>(i)); };
   for (std::size_t i = 0; i < ids.size(); ++i) ASSERT_TRUE(crowd.setDestination(ids[i], goal(i)));
   run(crowd, 0.5f);
   const glm::vec3 where = crowd.position(ids[2]);

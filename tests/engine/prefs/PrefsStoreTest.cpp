@@ -165,7 +165,8 @@ TEST_P(PrefsDamaged, StoreIsMovedAsideAndAFreshOneUsed) {
   {
     PrefsStore store;
     ASSERT_TRUE(store.open(dir_.path()));
-    for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 400; ++i)
+      store.SetString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
   }
   GetParam().spoil(file);
   std::ifstream in(file, std::ios::binary);
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
                  sqlite3_close(db);
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsStoreTest, UnusableFolderLeavesAMemoryStoreAndSaysWhy) {
   std::ofstream(dir_.path() / "file") << "x";

@@ -25,7 +25,9 @@ TEST_F(CombatContentTest, TemplatesLoadAndEachCopiedTerroristUsesItsOwnPartsAndF
   json layout = {{"name", "Layout"}, {"children", json::array()}};
   for (int i = 0; i < 2; ++i)
     (i == 0 ? objects : layout["children"])
-        .push_back({{"copy", "Terrorist"}, {"name", "T" + std::to_string(i)}, {"position", {i * 6.0f, 0, 0}},
+        .push_back({{"copy", "Terrorist"},
+                    {"name", "T" + std::to_string(i)},
+                    {"position", {static_cast<float>(i) * 6.0f, 0, 0}},
                     {"override", {{"TerroristAI", {{"canAlertOther", true}, {"_AlertBehave", "FOLLOWER"}}}}}});
   objects.push_back(layout);
   for (const char* p : {"PickupMP5", "ExplosiveBarrel", "Horse"}) objects.push_back({{"copy", p}, {"position", {-10, 0, 5}}});

@@ -72,7 +72,7 @@ TEST_F(TerroristBehaviourTest, AlertedRunnerFiresForShootTimeAtFireRateThenRunsT
   EXPECT_GE(player().shotsTaken, 9);
   EXPECT_LE(player().shotsTaken, 10);
   EXPECT_EQ(played("shot_ak47"), player().shotsTaken);
-  EXPECT_FLOAT_EQ(player().health, 100 - player().shotsTaken * t.PlayerDamageApply);
+  EXPECT_FLOAT_EQ(player().health, 100 - static_cast<float>(player().shotsTaken) * t.PlayerDamageApply);
   // Each round names its shooter and travels from it, so the player's HUD can point back at it.
   EXPECT_EQ(player().lastShot.attacker.get(), &t.object());
   const glm::vec3 toPlayer = glm::normalize(playerObject().position() - t.object().position());
