@@ -1,6 +1,14 @@
 # Shared compile settings for every target of the project.
+# Narrowing must be written out (-Wconversion); clang's -Wconversion also counts signedness changes, which
+# GCC's leaves out for C++, so clang drops those and both compilers hold the code to the same rule.
 function(paradrop_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wsuggest-override)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wduplicated-cond -Wlogical-op)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
   if(PARADROP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

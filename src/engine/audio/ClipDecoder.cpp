@@ -30,7 +30,7 @@ float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
   }
   switch (bits) {
     case 8:
-      return (static_cast<int>(p[0]) - 128) / 128.0f;
+      return static_cast<float>(static_cast<int>(p[0]) - 128) / 128.0f;
     case 16:
       return static_cast<std::int16_t>(readU16(p)) / 32768.0f;
     case 24: {
