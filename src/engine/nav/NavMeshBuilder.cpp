@@ -369,6 +369,7 @@ std::vector<TileOutput> buildTiles(const TileJob& job, const TileGrid& g, int bu
   } else {
     std::atomic<int> next{0};
     std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
       pool.emplace_back([&] {
         for (int i = next++; i < tileTotal; i = next++) runTile(i);
