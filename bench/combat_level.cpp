@@ -4,6 +4,7 @@
 // followers closing in), built from the shipped combat templates. Reports the game logic alone (every
 // component's frame hook) and the whole frame (with physics, navigation crowd, animators and audio).
 #include <benchmark/benchmark.h>
+#include "engine/core/Registry.h"
 
 #include <cstdio>
 #include <fstream>

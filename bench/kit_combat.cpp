@@ -4,6 +4,7 @@
 // ray, hit receivers, the 10 m impact alert, a pooled spark and bullet mark) and 5 blasts a second (the
 // 50 m alert, then shielded, falling-off damage). Reports the cost of one 60 Hz frame of this logic.
 #include <benchmark/benchmark.h>
+#include "engine/core/Registry.h"
 
 #include <cmath>
 #include <memory>

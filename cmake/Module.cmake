@@ -48,21 +48,47 @@ function(paradrop_wrap_deps out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Headers are included by their path under src/ ("engine/core/SceneObject.h"), but no target gets src/ as an
+# include path: each module's folder is linked into an include root of its own under the build tree
+# (include/engine_core/engine/core -> src/engine/core), which the module passes on to whatever links it. A
+# module thus sees its own headers and those of the modules it depends on, all of them below it, and an
+# include of a module above it does not compile.
+function(paradrop_stage_headers target name)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# Every module, lowest first, as paradrop_module declares them (the app links them in the reverse order).
+set_property(GLOBAL PROPERTY PARADROP_MODULE_TARGETS "")
+
 # paradrop_module(NAME DEPS <targets...>)
-# Declares the static library paradrop_<NAME> from every .cpp under the calling folder.
-# Headers are included as "engine/core/SceneObject.h" from src/.
+# Declares the static library paradrop_<NAME> from every .cpp under the calling folder. The folders are added
+# lowest layer first (PARADROP_MODULES in the top CMakeLists.txt), so a module may depend only on modules
+# declared before it.
 function(paradrop_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  foreach(d IN LISTS M_DEPS)
+    if(d MATCHES "^paradrop_" AND NOT TARGET ${d})
+      message(FATAL_ERROR "paradrop_${name} depends on ${d}, which is not a module below it in PARADROP_MODULES")
+    endif()
+  endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)  # a module folder that holds only headers so far
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp "")
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
   endif()
   add_library(paradrop_${name} STATIC ${sources})
-  target_include_directories(paradrop_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  paradrop_stage_headers(paradrop_${name} ${name})
   paradrop_wrap_deps(deps ${M_DEPS})
   target_link_libraries(paradrop_${name} PUBLIC ${deps})
   paradrop_options(paradrop_${name})
+  set_property(GLOBAL APPEND PROPERTY PARADROP_MODULE_TARGETS paradrop_${name})
 endfunction()
 
 # paradrop_test(NAME DIR <folder under tests/> DEPS <targets...>)
@@ -74,7 +100,7 @@ function(paradrop_test name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)  # src/ comes with each module
   paradrop_wrap_deps(deps ${T_DEPS})
   target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE PARADROP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,4 +1,5 @@
 #include "app/DemoBeacon.h"
+#include "engine/core/Registry.h"
 
 #include "engine/prefs/PrefsStore.h"
 

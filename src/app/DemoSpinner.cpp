@@ -1,4 +1,5 @@
 #include "app/DemoSpinner.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"

@@ -1,4 +1,6 @@
 #include "GameFixture.h"
+#include <nlohmann/json.hpp>
+#include "engine/core/Registry.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "engine/core/Registry.h"
 
 #include "game/combat/InputControl.h"
 #include "game/core/WeaponEquipper.h"

@@ -1,4 +1,5 @@
 #include "MenuFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/PanelGroup.h"
 #include "game/frontend/UIManager.h"

@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"

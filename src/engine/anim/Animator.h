@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimatorMachine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 
 #include <set>
 #include <string>

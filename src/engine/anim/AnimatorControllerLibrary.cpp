@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSystem.h"
 

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"

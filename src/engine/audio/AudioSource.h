@@ -2,7 +2,7 @@
 
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SoundParams.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <nlohmann/json.hpp>
+#include "engine/core/Registry.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioOutput.h"

@@ -1,4 +1,5 @@
 #include "engine/automation/AnswerFormat.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Json.h"
 #include "engine/core/Value.h"

@@ -1,4 +1,5 @@
 #include "engine/automation/Driver.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/AnswerFormat.h"

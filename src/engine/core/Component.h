@@ -10,6 +10,8 @@ namespace pd {
 
 class SceneObject;
 class TypeInfo;
+template <class T>
+class Registrar;
 class Routine;
 
 /// What a collision-enter notification says about the other side.
@@ -79,3 +81,12 @@ class Component : public Object {
 };
 
 }  // namespace pd
+
+/// Declares the registered-type plumbing inside a component class; PD_REGISTER (Registry.h) in the
+/// class's .cpp defines it.
+#define PD_COMPONENT(T)                                               \
+ public:                                                              \
+  static const ::pd::TypeInfo& staticType();                          \
+  const ::pd::TypeInfo& type() const override { return staticType(); } \
+                                                                      \
+ private:

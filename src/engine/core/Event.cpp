@@ -4,6 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pd {
 
 void Event::invoke(const Arg& value) {
@@ -93,15 +95,16 @@ bool FieldTraits<Event>::read(const json& j, Event* out, FieldContext& ctx) {
   return ok;
 }
 
-json FieldTraits<Event>::write(const Event& e) {
-  json a = json::array();
+void FieldTraits<Event>::write(const Event& e, json& out) {
+  out = json::array();
   for (auto& b : e.bindings) {
-    json o = {{"target", FieldTraits<Ref<SceneObject>>::write(b.target)}, {"op", b.op}};
+    json o = json::object();
+    FieldTraits<Ref<SceneObject>>::write(b.target, o["target"]);
+    o["op"] = b.op;
     if (!b.component.empty()) o["component"] = b.component;
     if (b.hasArg) o["arg"] = json::parse(formatArg(b.arg));
-    a.push_back(o);
+    out.push_back(o);
   }
-  return a;
 }
 
 void FieldTraits<Event>::remap(Event& e, const RemapFn& fn) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FieldTraits.h"
+#include "engine/core/FieldTraitsFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
@@ -48,7 +48,7 @@ template <>
 struct FieldTraits<Event> {
   static constexpr const char* kind = "event";
   static bool read(const json& j, Event* out, FieldContext& ctx);
-  static json write(const Event& e);
+  static void write(const Event& e, json& out);
   static void remap(Event& e, const RemapFn& fn);
 };
 

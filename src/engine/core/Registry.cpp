@@ -1,5 +1,7 @@
 #include "engine/core/Registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 namespace pd {
@@ -86,21 +88,16 @@ std::string FieldContext::pointer() const {
   return p;
 }
 
-namespace detail {
-std::string jsonTypeName(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+json FieldDesc::write(const Component& c) const {
+  json out;
+  writeTo(c, out);
+  return out;
 }
-bool expect(bool ok, FieldContext& ctx, const char* what, const json& j) {
-  if (!ok) ctx.error(std::string("expected ") + what + ", got " + jsonTypeName(j));
-  return ok;
+
+json StaticFieldDesc::write() const {
+  json out;
+  writeTo(out);
+  return out;
 }
-std::string pathOfObject(Object* o) {
-  if (auto* so = dynamic_cast<SceneObject*>(o)) return so->path();
-  if (auto* c = dynamic_cast<Component*>(o)) return c->object().path();
-  return {};
-}
-}  // namespace detail
 
 }  // namespace pd

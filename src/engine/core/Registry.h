@@ -17,9 +17,11 @@ struct FieldDesc {
   std::string name;
   std::string kind;
   std::function<bool(const json&, Component*, FieldContext&)> read;  // null target: validate only
-  std::function<json(const Component&)> write;
+  std::function<void(const Component&, json&)> writeTo;
   std::function<void(const Component&, Component&)> copy;
   std::function<void(Component&, const RemapFn&)> remap;
+  /// The field's value in a component, as a scene file would author it.
+  json write(const Component& c) const;
 };
 
 /// An operation callable by name (messages, button bindings, delayed calls, the driver's `call`).
@@ -32,8 +34,9 @@ struct OpDesc {
 /// A class-wide field (shared flags and counters), readable by the driver.
 struct StaticFieldDesc {
   std::string name;
-  std::function<json()> write;
+  std::function<void(json&)> writeTo;
   std::function<bool(const json&)> read;
+  json write() const;
 };
 
 /// Everything the engine knows about one component type.
@@ -72,7 +75,7 @@ class Registrar {
         [member](const json& j, Component* c, FieldContext& ctx) {
           return FieldTraits<F>::read(j, c ? &(static_cast<T*>(c)->*member) : nullptr, ctx);
         },
-        [member](const Component& c) { return FieldTraits<F>::write(static_cast<const T&>(c).*member); },
+        [member](const Component& c, json& out) { FieldTraits<F>::write(static_cast<const T&>(c).*member, out); },
         [member](const Component& s, Component& d) {
           static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
         },
@@ -86,7 +89,7 @@ class Registrar {
   template <class F>
   Registrar& staticField(const std::string& name, F* variable) {
     info_.staticFields.push_back(StaticFieldDesc{
-        name, [variable] { return FieldTraits<F>::write(*variable); },
+        name, [variable](json& out) { FieldTraits<F>::write(*variable, out); },
         [variable](const json& j) {
           struct Quiet final : FieldContext {
             bool validateOnly() const override { return false; }
@@ -200,14 +203,6 @@ class Registry {
   static TypeInfo& add(const std::string& name);
 };
 
-/// Declares the registered-type plumbing inside a component class.
-#define PD_COMPONENT(T)                                               \
- public:                                                              \
-  static const ::pd::TypeInfo& staticType();                          \
-  const ::pd::TypeInfo& type() const override { return staticType(); } \
-                                                                      \
- private:
-
 /// Registers a field under the member's own name: `r.PD_FIELD(Door, speed)` is `r.field("speed", &Door::speed)`.
 /// Spell the name out with `field` only where the scene files' name differs from the member's.
 #define PD_FIELD(T, member) field(#member, &T::member)
@@ -222,15 +217,5 @@ class Registry {
   }                                                                                           \
   [[maybe_unused]] static const ::pd::TypeInfo& pdRegistered_##T = T::staticType();           \
   static void pdDescribe_##T([[maybe_unused]] ::pd::Registrar<T>& r)
-
-template <class T>
-Ref<T> FieldTraits<Ref<T>>::resolveTo(Ref<Object> target) {
-  if constexpr (std::is_same_v<T, Object>) return target;
-  else if constexpr (std::is_base_of_v<SceneObject, T>) return target.template as<T>();
-  else {
-    auto* o = dynamic_cast<SceneObject*>(target.get());
-    return o ? Ref<T>(o->getComponent<T>()) : Ref<T>{};
-  }
-}
 
 }  // namespace pd

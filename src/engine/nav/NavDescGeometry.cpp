@@ -1,4 +1,5 @@
 #include "engine/nav/NavDescGeometry.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

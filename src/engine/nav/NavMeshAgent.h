@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/nav/NavAreas.h"
 #include "engine/nav/NavCrowd.h"
 

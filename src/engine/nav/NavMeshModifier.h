@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/nav/NavAreas.h"
 
 namespace pd {

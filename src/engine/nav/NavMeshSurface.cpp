@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/core/Registry.h"
 
 #include "engine/nav/NavSystem.h"
 

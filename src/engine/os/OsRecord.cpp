@@ -1,5 +1,7 @@
 #include "engine/os/OsRecord.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pd {
 
 void OsRecord::push(std::deque<std::string>& list, const std::string& text) {

@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterMover.h"
+#include "engine/core/Registry.h"
 
 #include <glm/trigonometric.hpp>
 

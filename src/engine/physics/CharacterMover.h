@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterBody.h"
 
 namespace pd {

@@ -1,4 +1,5 @@
 #include "engine/physics/Collider.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"

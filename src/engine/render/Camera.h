@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/LiveList.h"
 

@@ -1,4 +1,5 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/TextureLibrary.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Primitives.h"

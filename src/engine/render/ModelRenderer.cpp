@@ -1,4 +1,6 @@
 #include "engine/render/ModelRenderer.h"
+#include <nlohmann/json.hpp>
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/HorseModel.h"

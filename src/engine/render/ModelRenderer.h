@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/PoseSource.h"

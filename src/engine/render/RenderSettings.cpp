@@ -1,4 +1,5 @@
 #include "engine/render/RenderSettings.h"
+#include "engine/core/Registry.h"
 
 #include "engine/render/Light.h"
 

@@ -1,4 +1,5 @@
 #include "engine/render/RenderSystem.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "engine/render/TerrainRenderer.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "engine/ui/FocusNavigator.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/core/Registry.h"
 
 #include "engine/render/TextureLibrary.h"
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Slider.h"
+#include "engine/core/Registry.h"
 
 #include "engine/ui/UiRect.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace pd {

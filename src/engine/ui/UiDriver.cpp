@@ -1,4 +1,5 @@
 #include "engine/ui/UiDriver.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"

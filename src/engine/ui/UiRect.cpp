@@ -1,4 +1,5 @@
 #include "engine/ui/UiRect.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/SceneObject.h"
 

@@ -1,4 +1,5 @@
 #include "game/combat/AnimatedCam.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,5 @@
 #include "game/combat/CutSceneController.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"

@@ -1,4 +1,5 @@
 #include "game/combat/Damage.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,4 +1,5 @@
 #include "game/combat/DoorHinge.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
 

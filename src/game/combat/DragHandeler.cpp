@@ -1,4 +1,5 @@
 #include "game/combat/DragHandeler.h"
+#include "engine/core/Registry.h"
 
 #include "game/core/KitLookup.h"
 #include "game/mission/GameplayController.h"

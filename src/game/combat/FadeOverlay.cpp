@@ -1,4 +1,5 @@
 #include "game/combat/FadeOverlay.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,5 @@
 #include "game/combat/HorseJoystick.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"

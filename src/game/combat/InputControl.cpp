@@ -1,4 +1,5 @@
 #include "game/combat/InputControl.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"

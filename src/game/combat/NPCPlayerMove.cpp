@@ -1,4 +1,5 @@
 #include "game/combat/NPCPlayerMove.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"

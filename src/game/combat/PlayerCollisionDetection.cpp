@@ -1,4 +1,5 @@
 #include "game/combat/PlayerCollisionDetection.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"

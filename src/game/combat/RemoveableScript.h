@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace pd {
 

@@ -1,4 +1,5 @@
 #include "game/combat/RotateCameraOnTouch.h"
+#include "engine/core/Registry.h"
 
 #include "engine/input/Input.h"
 

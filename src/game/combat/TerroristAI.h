@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Registry.h"
+#include "engine/core/FieldTraitsFwd.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/KitSeams.h"

@@ -1,4 +1,5 @@
 #include "game/combat/TerroristDead.h"
+#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"

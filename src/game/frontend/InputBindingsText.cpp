@@ -1,4 +1,5 @@
 #include "game/frontend/InputBindingsText.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/settings/Settings.h"

@@ -1,4 +1,5 @@
 #include "game/frontend/Rotor.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 

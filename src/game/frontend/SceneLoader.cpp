@@ -1,4 +1,5 @@
 #include "game/frontend/SceneLoader.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/SceneIndex.h"
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 
 namespace pd {
 

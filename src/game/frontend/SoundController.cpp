@@ -1,4 +1,5 @@
 #include "game/frontend/SoundController.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "game/frontend/Constant.h"

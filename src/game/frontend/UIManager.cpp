@@ -1,4 +1,5 @@
 #include "game/frontend/UIManager.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/core/Engine.h"

@@ -1,4 +1,5 @@
 #include "game/frontend/loding2.h"
+#include "engine/core/Registry.h"
 #include "game/core/SceneIndex.h"
 
 #include "engine/core/Engine.h"

@@ -1,4 +1,5 @@
 #include "game/mission/GameManager.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "game/combat/InputControl.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FieldTraits.h"
+#include "engine/core/FieldTraitsFwd.h"
 
 namespace pd {
 

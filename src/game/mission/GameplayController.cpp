@@ -1,4 +1,5 @@
 #include "game/mission/GameplayController.h"
+#include "engine/core/Registry.h"
 #include "game/core/SceneIndex.h"
 #include "game/core/PrefKeys.h"
 

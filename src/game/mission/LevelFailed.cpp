@@ -1,4 +1,5 @@
 #include "game/mission/LevelFailed.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

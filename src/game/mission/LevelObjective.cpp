@@ -1,4 +1,5 @@
 #include "game/mission/LevelObjective.h"
+#include "engine/core/Registry.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FieldTraits.h"
 #include "game/mission/Level.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "game/mission/Level.h"
 
 namespace pd {

@@ -1,4 +1,5 @@
 #include "game/monetization/AdsController.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/audio/AudioSystem.h"

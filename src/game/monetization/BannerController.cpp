@@ -1,4 +1,5 @@
 #include "game/monetization/BannerController.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/World.h"
 

@@ -1,4 +1,5 @@
 #include "game/monetization/FB_Banner.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,4 +1,5 @@
 #include "game/monetization/crossPromo_IconAd.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "game/monetization/crosspromoHelper.h"

@@ -1,4 +1,5 @@
 #include "game/monetization/crossPromo_pannel.h"
+#include "engine/core/Registry.h"
 
 #include "game/monetization/crosspromoHelper.h"
 

@@ -1,4 +1,5 @@
 #include "game/monetization/crosspromo_native.h"
+#include "engine/core/Registry.h"
 
 #include "engine/os/OS.h"
 

@@ -1,4 +1,5 @@
 #include "game/store/VideoTasks.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/prefs/PrefsStore.h"

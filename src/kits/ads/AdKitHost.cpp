@@ -1,4 +1,5 @@
 #include "kits/ads/AdKitHost.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"

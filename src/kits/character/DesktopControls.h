@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "kits/character/InputRecord.h"
 #include "engine/input/InputMapping.h"
 #include "kits/character/KitSeams.h"

@@ -1,4 +1,5 @@
 #include "kits/character/FPSCrosshair.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"

@@ -1,4 +1,5 @@
 #include "kits/character/FPSLook.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,5 @@
 #include "kits/character/Grenade.h"
+#include "engine/core/Registry.h"
 
 #include "kits/character/KitSound.h"
 #include "engine/core/Engine.h"

@@ -1,4 +1,5 @@
 #include "kits/character/PooledEffect.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "kits/character/ObjectPool.h"

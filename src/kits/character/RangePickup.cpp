@@ -1,4 +1,5 @@
 #include "kits/character/RangePickup.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/World.h"
 #include "kits/character/KitSound.h"

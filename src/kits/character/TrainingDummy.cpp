@@ -1,4 +1,5 @@
 #include "kits/character/TrainingDummy.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/SceneObject.h"
 

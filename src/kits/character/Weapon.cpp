@@ -1,4 +1,5 @@
 #include "kits/character/Weapon.h"
+#include "engine/core/Registry.h"
 
 #include "kits/character/KitSound.h"
 #include "kits/character/MuzzleFlash.h"

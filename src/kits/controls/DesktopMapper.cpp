@@ -1,4 +1,5 @@
 #include "kits/controls/DesktopMapper.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

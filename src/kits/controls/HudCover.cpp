@@ -1,4 +1,5 @@
 #include "kits/controls/HudCover.h"
+#include "engine/core/Registry.h"
 
 #include "engine/ui/PanelGroup.h"
 

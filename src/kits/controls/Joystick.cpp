@@ -1,4 +1,5 @@
 #include "kits/controls/Joystick.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"

@@ -1,4 +1,5 @@
 #include "kits/controls/TouchPad.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,4 +1,5 @@
 #include "kits/indicators/IndicatorTarget.h"
+#include "engine/core/Registry.h"
 
 #include "kits/indicators/OffScreenIndicator.h"
 

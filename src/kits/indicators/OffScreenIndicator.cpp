@@ -1,4 +1,5 @@
 #include "kits/indicators/OffScreenIndicator.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"

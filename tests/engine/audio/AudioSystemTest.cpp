@@ -1,4 +1,6 @@
 #include "engine/audio/AudioListener.h"
+#include <nlohmann/json.hpp>
+#include "engine/core/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"

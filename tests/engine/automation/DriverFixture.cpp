@@ -1,4 +1,5 @@
 #include "DriverFixture.h"
+#include "engine/core/Registry.h"
 
 namespace pd::test {
 

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
 
 namespace pd::test {

@@ -1,4 +1,5 @@
 #include "engine/net/WebClient.h"
+#include <nlohmann/json.hpp>
 #include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "engine/os/OS.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/os/DesktopPlatform.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/core/Registry.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/core/Registry.h"
 
 namespace pd::test {
 

@@ -1,4 +1,6 @@
 #include "CombatFixture.h"
+#include <nlohmann/json.hpp>
+#include "engine/core/Registry.h"
 
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -1,5 +1,6 @@
 // The parachute intro on the shipped "CutScene" scene, and its pieces on small scenes of their own.
 #include "../GameFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavSystem.h"

@@ -1,5 +1,6 @@
 // The level's weapon ownership pass, the sniper rifle of sniper levels and the weapon display.
 #include "CombatFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

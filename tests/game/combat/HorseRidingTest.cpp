@@ -1,5 +1,6 @@
 // Mounting and dismounting the horse, its stick's four animator parameters, and the ride volumes.
 #include "CombatFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/input/VirtualAxes.h"

@@ -1,5 +1,6 @@
 // Locomotion and fire steps of the terrorists on a real navigation mesh, with the kit's player as target.
 #include "CombatFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 

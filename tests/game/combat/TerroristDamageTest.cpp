@@ -1,5 +1,6 @@
 // Hits through the zones, death and its reports, and every way a terrorist becomes alerted.
 #include "CombatFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "game/combat/Damage.h"

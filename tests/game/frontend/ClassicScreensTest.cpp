@@ -1,6 +1,7 @@
 // The classic front end, driven through the real scene content/scenes/classic.json so the bindings the
 // player taps are tested with the screens' behaviour.
 #include "../GameFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"

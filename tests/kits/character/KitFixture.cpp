@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "engine/core/Registry.h"
 
 namespace pd::test {
 

@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/CarouselSlide.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"

@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/LevelSlectionManager.h"
+#include "engine/core/Registry.h"
 #include "game/core/SceneIndex.h"
 #include "game/core/PrefKeys.h"
 

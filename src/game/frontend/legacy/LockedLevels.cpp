@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/LockedLevels.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "game/frontend/legacy/LegacyScreen.h"

@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/PlayerSelectionManger.h"
+#include "engine/core/Registry.h"
 #include "game/core/PrefKeys.h"
 
 #include "engine/core/Log.h"

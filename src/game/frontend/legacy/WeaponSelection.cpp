@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/WeaponSelection.h"
+#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"

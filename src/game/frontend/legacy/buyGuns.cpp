@@ -1,4 +1,5 @@
 #include "game/frontend/legacy/buyGuns.h"
+#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
