@@ -4,7 +4,6 @@
 // followers closing in), built from the shipped combat templates. Reports the game logic alone (every
 // component's frame hook) and the whole frame (with physics, navigation crowd, animators and audio).
 #include <benchmark/benchmark.h>
-#include "engine/core/Registry.h"
 
 #include <cstdio>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -4,13 +4,13 @@
 // ray, hit receivers, the 10 m impact alert, a pooled spark and bullet mark) and 5 blasts a second (the
 // 50 m alert, then shielded, falling-off damage). Reports the cost of one 60 Hz frame of this logic.
 #include <benchmark/benchmark.h>
-#include "engine/core/Registry.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"

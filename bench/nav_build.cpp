@@ -1,7 +1,6 @@
 // deps: paradrop_engine_nav nlohmann_json::nlohmann_json
 // Building the navigation mesh of the 200 m x 200 m benchmark level, whole, tiled, and from cache.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

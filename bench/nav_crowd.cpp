@@ -2,7 +2,6 @@
 // One frame of a crowd of agents on the 200 m x 200 m benchmark level chasing a player who
 // circles the centre; each agent sets a new destination every 0.5 s, staggered over the frames.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 

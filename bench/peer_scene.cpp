@@ -3,7 +3,6 @@
 // circling player every 0.5 s, moving with CharacterBody (move and slide) and casting a sight ray each
 // per tick, plus the ray-cast rate of the 2,000-box variant and the navigation bake.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/DemoBeacon.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace pd {

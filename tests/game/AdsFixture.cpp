@@ -1,7 +1,7 @@
 #include "AdsFixture.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/settings/Settings.h"
 #include "game/monetization/AdsController.h"

@@ -1,7 +1,6 @@
 #include "GameFixture.h"
-#include <nlohmann/json.hpp>
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/TerroristAI.h"
@@ -9,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "game/combat/InputControl.h"
 #include "game/core/WeaponEquipper.h"
 #include "game/mission/GameManager.h"

@@ -1,10 +1,11 @@
 #include "MenuFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/PanelGroup.h"
 #include "game/frontend/UIManager.h"
 #include "game/store/StoreUIManager.h"
 #include "game/store/VireoRewardedVideoCalling.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 

@@ -1,9 +1,9 @@
 #include "engine/anim/Animator.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 
 #include <charconv>
 #include <glm/gtc/quaternion.hpp>

@@ -1,11 +1,10 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 

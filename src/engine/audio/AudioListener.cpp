@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Registry.h"
 
 namespace pd {
 

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 

@@ -1,16 +1,15 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <nlohmann/json.hpp>
-#include "engine/core/Registry.h"
-
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 

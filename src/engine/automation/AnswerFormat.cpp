@@ -1,7 +1,7 @@
 #include "engine/automation/AnswerFormat.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Json.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Value.h"
 
 #include <cmath>

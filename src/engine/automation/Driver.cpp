@@ -1,5 +1,4 @@
 #include "engine/automation/Driver.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/AnswerFormat.h"
@@ -18,6 +17,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 namespace {

@@ -1,8 +1,7 @@
 #include "engine/core/FieldTraits.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 

@@ -1,9 +1,8 @@
 #pragma once
 #include "engine/core/FieldContext.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <type_traits>
 
 namespace pd {

@@ -1,8 +1,7 @@
 #include "engine/core/Registry.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 namespace {

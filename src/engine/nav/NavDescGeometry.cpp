@@ -1,5 +1,4 @@
 #include "engine/nav/NavDescGeometry.h"
-#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneFile.h"
 #include "engine/nav/NavAreas.h"
 #include "engine/nav/NavMeshSurface.h"

@@ -1,5 +1,4 @@
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavSystem.h"
 

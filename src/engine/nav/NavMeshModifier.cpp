@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshModifier.h"
+
 #include "engine/core/Registry.h"
 
 namespace pd {

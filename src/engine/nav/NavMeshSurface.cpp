@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/nav/NavSystem.h"
 
 namespace pd {

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <deque>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace pd {
 

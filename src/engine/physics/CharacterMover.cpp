@@ -1,8 +1,8 @@
 #include "engine/physics/CharacterMover.h"
-#include "engine/core/Registry.h"
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 

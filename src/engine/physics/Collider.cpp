@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace pd {

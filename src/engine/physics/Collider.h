@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/FieldTraitsFwd.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsTypes.h"
 
 PD_ENUM(pd::ShapeKind, "Box", "Sphere", "Capsule", "Mesh", "Heightfield");

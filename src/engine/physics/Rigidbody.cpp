@@ -1,7 +1,7 @@
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+
 #include "engine/core/Registry.h"
 
 namespace pd {

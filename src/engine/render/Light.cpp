@@ -1,4 +1,5 @@
 #include "engine/render/Light.h"
+
 #include "engine/core/Registry.h"
 
 namespace pd {

@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace pd {

@@ -1,10 +1,11 @@
 #include "engine/render/ModelRenderer.h"
-#include <nlohmann/json.hpp>
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/render/HorseModel.h"
 #include "engine/render/HumanoidModel.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd {
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderSettings.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/render/Light.h"
 
 namespace pd {

@@ -1,5 +1,4 @@
 #include "engine/render/RenderSystem.h"
-#include "engine/core/Registry.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,9 +1,9 @@
 #include "engine/render/TerrainRenderer.h"
-#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Registry.h"
 #include "engine/render/Primitives.h"
 
 namespace pd {

@@ -1,4 +1,5 @@
 #include "engine/settings/Settings.h"
+
 #include "engine/core/Registry.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+
 #include "engine/core/Registry.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/ui/FocusNavigator.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/NavigationKeys.h"

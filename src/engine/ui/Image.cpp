@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/render/TextureLibrary.h"
 
 #include <algorithm>

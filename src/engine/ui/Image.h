@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/SceneObject.h"
 #include "engine/core/FieldTraitsFwd.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

@@ -1,4 +1,5 @@
 #include "engine/ui/PanelGroup.h"
+
 #include "engine/core/Registry.h"
 
 #include <algorithm>

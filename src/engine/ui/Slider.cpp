@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
 #include "engine/ui/UiDriver.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +8,8 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd {
 

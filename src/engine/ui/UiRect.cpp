@@ -1,6 +1,6 @@
 #include "engine/ui/UiRect.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
 namespace pd {

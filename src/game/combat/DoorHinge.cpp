@@ -1,7 +1,7 @@
 #include "game/combat/DoorHinge.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 
 namespace pd {
 

@@ -1,6 +1,6 @@
 #include "game/combat/DragHandeler.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "game/core/KitLookup.h"
 #include "game/mission/GameplayController.h"
 #include "kits/character/KitSeams.h"

@@ -1,7 +1,7 @@
 #include "game/combat/FadeOverlay.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>

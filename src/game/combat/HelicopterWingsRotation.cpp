@@ -1,4 +1,5 @@
 #include "game/combat/HelicopterWingsRotation.h"
+
 #include "engine/core/Registry.h"
 
 #include <glm/gtc/quaternion.hpp>

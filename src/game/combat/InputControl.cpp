@@ -1,7 +1,7 @@
 #include "game/combat/InputControl.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
 #include "game/mission/GameManager.h"
 #include "kits/controls/Joystick.h"

@@ -1,7 +1,7 @@
 #include "game/combat/NPCPlayerMove.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/IntroLookup.h"

@@ -1,7 +1,7 @@
 #include "game/combat/PlayerCollisionDetection.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/HorseController.h"
 

@@ -1,6 +1,6 @@
 #include "game/combat/PlayerDetector.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/TerroristAI.h"
 

@@ -1,6 +1,6 @@
 #include "game/combat/RotateCameraOnTouch.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/FieldTraitsFwd.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/KitSeams.h"
 

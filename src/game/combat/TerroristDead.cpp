@@ -1,8 +1,8 @@
 #include "game/combat/TerroristDead.h"
-#include "engine/core/Registry.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 
 namespace pd {
 

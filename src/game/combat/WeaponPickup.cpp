@@ -1,8 +1,8 @@
 #include "game/combat/WeaponPickup.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/FPSPlayer.h"

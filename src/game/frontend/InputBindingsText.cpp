@@ -1,6 +1,6 @@
 #include "game/frontend/InputBindingsText.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "game/frontend/SceneLoader.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 
 namespace pd {

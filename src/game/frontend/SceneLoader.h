@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/SceneIndex.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/SceneIndex.h"
 
 namespace pd {
 

@@ -1,7 +1,7 @@
 #include "game/frontend/SoundController.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "game/frontend/Constant.h"
 
 namespace pd {

@@ -1,7 +1,7 @@
 #include "game/mission/GameData.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 #include "game/mission/GameManager.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "game/combat/InputControl.h"
 #include "game/mission/GameplayController.h"
 

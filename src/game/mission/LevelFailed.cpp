@@ -1,7 +1,7 @@
 #include "game/mission/LevelFailed.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/mission/ResultPanel.h"

@@ -1,6 +1,6 @@
 #include "game/mission/LevelObjective.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

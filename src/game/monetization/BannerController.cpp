@@ -1,6 +1,6 @@
 #include "game/monetization/BannerController.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace pd {

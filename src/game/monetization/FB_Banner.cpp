@@ -1,7 +1,7 @@
 #include "game/monetization/FB_Banner.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/monetization/AdsConfig.h"
 #include "game/monetization/BannerController.h"

@@ -1,7 +1,7 @@
 #include "game/monetization/crossPromo_IconAd.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/monetization/crosspromoHelper.h"
 
 namespace pd {

@@ -1,6 +1,6 @@
 #include "game/monetization/crossPromo_pannel.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "game/monetization/crosspromoHelper.h"
 
 namespace pd {

@@ -1,7 +1,7 @@
 #include "game/monetization/crossPromo_splashAd.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/monetization/CrossPromoReader.h"
 #include "game/monetization/crosspromoHelper.h"

@@ -1,8 +1,8 @@
 #include "game/monetization/crosspromoHelper.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/net/WebClient.h"
 #include "engine/os/OS.h"
 #include "engine/settings/Settings.h"

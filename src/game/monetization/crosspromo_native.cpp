@@ -1,6 +1,6 @@
 #include "game/monetization/crosspromo_native.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/os/OS.h"
 
 namespace pd {

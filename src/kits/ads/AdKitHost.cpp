@@ -1,7 +1,7 @@
 #include "kits/ads/AdKitHost.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/settings/Settings.h"
 #include "kits/ads/AdService.h"
 

@@ -1,8 +1,8 @@
 #include "kits/character/DesktopControls.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/settings/Settings.h"

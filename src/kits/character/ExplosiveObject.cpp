@@ -1,6 +1,6 @@
 #include "kits/character/ExplosiveObject.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/character/KitSound.h"
 #include "engine/core/World.h"
 #include "kits/character/Impacts.h"

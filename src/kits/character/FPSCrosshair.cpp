@@ -1,6 +1,6 @@
 #include "kits/character/FPSCrosshair.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/FPSPlayer.h"

@@ -1,7 +1,7 @@
 #include "kits/character/FPSLook.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "kits/character/FPSPlayer.h"
 #include "kits/character/PlayerWeapons.h"

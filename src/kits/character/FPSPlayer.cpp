@@ -1,6 +1,6 @@
 #include "kits/character/FPSPlayer.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/character/KitSound.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "kits/character/Mine.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/character/KitSound.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -1,7 +1,7 @@
 #include "kits/character/MuzzleFlash.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace pd {

@@ -1,6 +1,6 @@
 #include "kits/character/PlayerWeapons.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/character/KitSound.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"

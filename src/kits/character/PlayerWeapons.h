@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/SceneObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace pd {
 

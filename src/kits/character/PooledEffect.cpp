@@ -1,7 +1,7 @@
 #include "kits/character/PooledEffect.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "kits/character/ObjectPool.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kits/character/RangePickup.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "kits/character/KitSound.h"
 #include "kits/character/PlayerWeapons.h"

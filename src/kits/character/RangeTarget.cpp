@@ -1,6 +1,6 @@
 #include "kits/character/RangeTarget.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "kits/character/KitSound.h"
 

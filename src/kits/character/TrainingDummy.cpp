@@ -1,6 +1,6 @@
 #include "kits/character/TrainingDummy.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
 #include <cmath>

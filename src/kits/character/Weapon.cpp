@@ -1,6 +1,6 @@
 #include "kits/character/Weapon.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/character/KitSound.h"
 #include "kits/character/MuzzleFlash.h"
 #include "engine/core/Engine.h"

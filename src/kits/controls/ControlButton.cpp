@@ -1,4 +1,5 @@
 #include "kits/controls/ControlButton.h"
+
 #include "engine/core/Registry.h"
 
 namespace pd {

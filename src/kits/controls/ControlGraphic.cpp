@@ -1,6 +1,6 @@
 #include "kits/controls/ControlGraphic.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/render/Draw2D.h"
 #include "kits/controls/Joystick.h"
 

@@ -1,8 +1,8 @@
 #include "kits/controls/DesktopMapper.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"

@@ -1,6 +1,6 @@
 #include "kits/controls/HudCover.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/PanelGroup.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "kits/controls/Joystick.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 

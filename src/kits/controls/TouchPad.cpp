@@ -1,7 +1,7 @@
 #include "kits/controls/TouchPad.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 
 #include <cmath>
 

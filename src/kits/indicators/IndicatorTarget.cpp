@@ -1,6 +1,6 @@
 #include "kits/indicators/IndicatorTarget.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "kits/indicators/OffScreenIndicator.h"
 
 namespace pd {

@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
-#include "engine/core/Registry.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioListener.h"
-#include <nlohmann/json.hpp>
-#include "engine/core/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace pd {
 namespace {

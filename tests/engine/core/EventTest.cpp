@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Event.h"
+#include "engine/core/Registry.h"
 
 namespace pd::test {
 namespace {

@@ -1,5 +1,4 @@
 #include "engine/net/WebClient.h"
-#include <nlohmann/json.hpp>
 #include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

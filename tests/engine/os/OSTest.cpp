@@ -1,5 +1,4 @@
 #include "engine/os/OS.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/os/DesktopPlatform.h"
@@ -9,6 +8,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>

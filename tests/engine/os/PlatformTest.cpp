@@ -1,7 +1,6 @@
 // The platform seam: what the OS facade hands to the platform in each kind of run, and the desktop
 // platform's own answers (folders from the desktop's variables, no native plug-in).
 #include "engine/os/DesktopPlatform.h"
-#include <nlohmann/json.hpp>
 #include "engine/os/OS.h"
 #include "engine/os/Platform.h"
 #include "engine/settings/Settings.h"
@@ -10,6 +9,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace pd {

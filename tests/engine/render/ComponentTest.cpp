@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include "engine/core/Registry.h"
 
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -1,11 +1,11 @@
 // The shipped combat templates load into a level and copies are wired to their own parts.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "game/combat/Damage.h"
 #include "game/combat/WeaponPickup.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

@@ -1,10 +1,11 @@
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/mission/GameplayController.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 

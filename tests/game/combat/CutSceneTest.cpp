@@ -1,6 +1,5 @@
 // The parachute intro on the shipped "CutScene" scene, and its pieces on small scenes of their own.
 #include "../GameFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavSystem.h"
@@ -13,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

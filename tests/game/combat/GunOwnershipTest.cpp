@@ -1,12 +1,12 @@
 // The level's weapon ownership pass, the sniper rifle of sniper levels and the weapon display.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/GunDataManager.h"
 #include "game/mission/GameplayController.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace pd::test {

@@ -1,6 +1,5 @@
 // Mounting and dismounting the horse, its stick's four animator parameters, and the ride volumes.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/input/VirtualAxes.h"
@@ -9,6 +8,8 @@
 #include "game/combat/HorseController.h"
 #include "game/combat/HorseJoystick.h"
 #include "game/combat/PlayerCollisionDetection.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

@@ -1,9 +1,10 @@
 // Weapon pickups: ammunition top-ups, full reserves, the weapon limit, pickups that stay, and pickups that
 // name no weapon of the player.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "game/combat/WeaponPickup.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

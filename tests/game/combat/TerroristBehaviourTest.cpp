@@ -1,8 +1,9 @@
 // Locomotion and fire steps of the terrorists on a real navigation mesh, with the kit's player as target.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

@@ -1,6 +1,5 @@
 // Hits through the zones, death and its reports, and every way a terrorist becomes alerted.
 #include "CombatFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "game/combat/Damage.h"
@@ -8,6 +7,7 @@
 #include "kits/character/Impacts.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

@@ -1,7 +1,6 @@
 // The classic front end, driven through the real scene content/scenes/classic.json so the bindings the
 // player taps are tested with the screens' behaviour.
 #include "../GameFixture.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "game/frontend/legacy/WeaponSelection.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace pd::test {
 namespace {

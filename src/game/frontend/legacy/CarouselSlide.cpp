@@ -1,7 +1,7 @@
 #include "game/frontend/legacy/CarouselSlide.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiRect.h"
 

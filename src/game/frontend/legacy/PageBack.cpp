@@ -1,6 +1,6 @@
 #include "game/frontend/legacy/PageBack.h"
-#include "engine/core/Registry.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 

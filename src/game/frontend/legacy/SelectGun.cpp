@@ -1,7 +1,7 @@
 #include "game/frontend/legacy/SelectGun.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <string>

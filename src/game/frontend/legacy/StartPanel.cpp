@@ -1,7 +1,7 @@
 #include "game/frontend/legacy/StartPanel.h"
-#include "engine/core/Registry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/legacy/LegacyScreen.h"
 

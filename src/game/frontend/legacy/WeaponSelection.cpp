@@ -1,7 +1,7 @@
 #include "game/frontend/legacy/WeaponSelection.h"
-#include "engine/core/Registry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/legacy/LegacyScreen.h"
 
