@@ -96,5 +96,59 @@ TEST_F(MenuTest, EveryButtonOfEveryShippedPanelTakesATapAtItsCentre) {
   check("ItemStore");
 }
 
+// Feedback a player gets in the shipped menu: one click for every tap, whatever else the button does; a
+// flash and the reward sound for a purchase and neither for a refused one; a ring on the level tapped.
+TEST_F(MenuTest, EveryTapClicksOnceAndAPurchaseFlashesItsCard) {
+  const std::string card = "/Canvas/Menues/Store/GunStore/AK47";
+  struct Case {
+    int cash;
+    bool bought;
+  } cases[] = {{5000, true}, {10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cash);
+    prefs().DeleteAll();
+    prefs().SetInt("TotalCash", c.cash);
+    loadShippedMenu(engine);
+    frames(2);
+    audio.clearPlayedLog();
+    at("/Canvas/Menues/MainMenu/StoreBtn")->getComponent<Button>()->Click();  // its operation clicks too
+    frames(1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"oneshot click"});
+    audio.clearPlayedLog();
+    at(card + "/BuyBtn")->getComponent<Button>()->Click();
+    frames(1);
+    auto got = sounds();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "oneshot click"), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "oneshot reward"), c.bought ? 1 : 0);
+    EXPECT_EQ(active(card + "/Flash"), c.bought);
+    advanceReal(0.6);
+    frames(1);
+    EXPECT_FALSE(active(card + "/Flash"));
+  }
+}
+
+TEST_F(MenuTest, TheTappedLevelWearsTheSelectionRing) {
+  loadShippedMenu(engine);
+  frames(2);
+  const std::string grid = "/Canvas/Menues/LevelSelection/LevelParent/Level";
+  for (int tapped : {6, 3}) {
+    menu().SelectLevel(tapped);
+    for (int i = 0; i < 25; ++i)
+      EXPECT_EQ(active(grid + std::to_string(i + 1) + "/Selected"), i == tapped) << tapped << " " << i;
+  }
+}
+
+TEST_F(MenuTest, AVideoButtonWithNoVideoToPlaySaysSoForAMoment) {
+  prefs().SetInt("productPurchased", 1);  // every video off
+  loadShippedMenu(engine);
+  frames(2);
+  at("/Canvas/Menues/LevelSelection/Info/UnlockVideoBtn")->getComponent<Button>()->Click();
+  frames(1);
+  EXPECT_TRUE(active("/Canvas/NoVideoNotice"));
+  advance(2.6);
+  EXPECT_FALSE(active("/Canvas/NoVideoNotice"));
+  EXPECT_EQ(prefs().GetInt("TotalLevels"), 1);
+}
+
 }  // namespace
 }  // namespace pd::test

@@ -7,6 +7,7 @@ it after tools/levelgen. The interface pictures come from tools/menugen/icons.py
 anywhere:
     python3 tools/menugen/menugen.py"""
 import json
+import math
 import sys
 from pathlib import Path
 
@@ -328,7 +329,8 @@ def level_grid(levels):
         col, row = i % 5, i // 5
         x = (col - 2) * (size + gap)
         y = (row - 2) * (size + gap)
-        extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 30, color=NAVY)]
+        extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 30, color=NAVY),
+                 image("Selected", [0.5, 0.5], [0, 0], [size + 14, size + 14], WHITE, "ring", active=False)]
         if levels[i]["isSniperLevel"]:
             extra.append(image("Scope", [0, 0], [10, 10], [30, 30], BLUE, "circle", [icon("aim", 22, WHITE)]))
         if i > 0:
@@ -393,6 +395,12 @@ def card_rect(x):
     return rect([0.5, 0], [x, 190 + 150], [208, 300])
 
 
+def purchase_flash():
+    """A white sheet over the whole card that the store flashes and fades when the card is bought."""
+    return obj("Flash", [stretch(), comp("Image", color="#fff1c4cc", sprite="ui/card", raycastTarget=False),
+                         comp("FlashFade")], active=False)
+
+
 def gun_card(card, x, sub):
     name, item, title, details, price, tag, video = card
     path = f"{STORE}/{sub}/{name}"
@@ -410,6 +418,7 @@ def gun_card(card, x, sub):
                                 [bind(ADS, video, component="VireoRewardedVideoCalling"),
                                  bind(ADS, "ShowRewardedAd", component="VireoRewardedVideoCalling")],
                                 icon_name="video", font=16))
+    kids.append(purchase_flash())
     record = {"name": title, "details": details, "LocalValue": price, "ProductID": item,
               "nameTxt": path + "/Name", "detaiksTxt": path + "/Details", "localPriceTxt": path + "/BuyBtn/Price",
               "buyLocalBtn": path + "/BuyBtn"}
@@ -450,12 +459,10 @@ def store_menu():
                         [bind(STORE, "OpenSubmenu", "GunStore", "StoreUIManager")], font=22),
             pill_button("ItemsTab", [0.5, 0], [110, 140], 200, "EXTRAS", GLASS_LIGHT,
                         [bind(STORE, "OpenSubmenu", "ItemStore", "StoreUIManager")], font=22)]
-    notice = obj("NotEnoughCash", [rect([0.5, 0.5], [0, 0], [560, 150]), comp("Image", color="#1a0d0df0",
-                                                                             sprite="ui/window")], [
+    notice = notice_box("NotEnoughCash", "#1a0d0dff", RED, [
         image("Coin", [0, 0.5], [70, 0], [64, 64], GOLD, "ui/coin"),
         label("Text", [0.5, 0.5], [40, -20], [420, 40], "NOT ENOUGH CASH!", 30, color=RED),
-        label("Hint", [0.5, 0.5], [40, 22], [420, 40], "Win levels or watch a video to earn more.", 19, color=WHITE)],
-        active=False)
+        label("Hint", [0.5, 0.5], [40, 22], [420, 40], "Win levels or watch a video to earn more.", 19, color=WHITE)])
     # The sub-panels go first: once shown they catch the touches on their whole rectangle, so the header, the
     # back button and the tabs are drawn after them, on top.
     store = panel("Store", [
@@ -483,7 +490,32 @@ def cash_bar():
         image("Coin", [0, 0.5], [34, 0], [46, 46], GOLD, "ui/coin"),
         label("Cash", [0, 0.5], [120, 0], [130, 50], "0", 30, align="MiddleLeft", color=GOLD),
         round_button("CashVideoBtn", [1, 0.5], [-30, 0], 58, "video", GREEN, on_click=menu_video_bindings(),
-                     extra=[label("Plus", [0.5, 1], [0, 14], [90, 24], "+100", 16, color=GOLD)])])
+                     extra=[label("Plus", [0.5, 1], [0, 14], [90, 24], "+100", 16, color=GOLD)]),
+        obj("Flash", [stretch(), comp("Image", color="#fff1c4cc", sprite="ui/bar", raycastTarget=False),
+                      comp("FlashFade", seconds=0.6)], active=False)])
+
+
+def no_video_notice():
+    """Said for a moment when a watch-video button finds no video to play."""
+    return notice_box("NoVideoNotice", "#0f1f33ff", BLUE, [
+        image("Badge", [0, 0.5], [70, 0], [72, 72], BLUE, "circle", [icon("video", 40)]),
+        label("Text", [0.5, 0.5], [40, -20], [420, 40], "NO VIDEO RIGHT NOW", 30, color=WHITE),
+        label("Hint", [0.5, 0.5], [40, 22], [420, 40], "Try again in a moment.", 19, color=MUTED)])
+
+
+def notice_box(name, color, rim, children):
+    """A short message in the middle of the screen, hidden until said: a solid box with a coloured rim."""
+    return obj(name, [rect([0.5, 0.5], [0, 0], [560, 150])], [
+        image("Rim", [0.5, 0.5], [0, 0], [568, 158], rim, "ui/notice"),
+        image("Body", [0.5, 0.5], [0, 0], [560, 150], color, "ui/notice")] + children, active=False)
+
+
+def spinner(pos, radius=30, dots=8):
+    """Dots in a ring that light up in turn (DotSpinner)."""
+    kids = [image(f"Dot{k}", [0.5, 0.5], [round(radius * math.sin(2 * math.pi * k / dots), 1),
+                                         round(-radius * math.cos(2 * math.pi * k / dots), 1)], [14, 14], ORANGE,
+                  "circle") for k in range(dots)]
+    return obj("Spinner", [rect([0.5, 0.5], pos, [2 * radius + 14, 2 * radius + 14]), comp("DotSpinner")], kids)
 
 
 def loading_cover():
@@ -491,18 +523,19 @@ def loading_cover():
     return obj("LoadingPanel2", [stretch(), comp("Image", color=NAVY), comp("PanelGroup")], [
         label("Title", [0.5, 0.5], [0, -60], [800, 100], "PARADROP", 80, color=ORANGE),
         label("Text", [0.5, 0.5], [0, 30], [800, 40], "MISSION DEBRIEF...", 28),
-        image("Spinner", [0.5, 0.5], [0, 110], [64, 64], ORANGE, "ring", [], touch=False),
-        label("Tip", [0.5, 1], [0, -60], [900, 30], "Tip: a sniper level gives you the rifle and a few bullets -- "
-              "make every shot count.", 18, color=MUTED)], active=False)
+        spinner([0, 120]),
+        label("Tip", [0.5, 1], [0, -60], [900, 30], "Tip: a sniper level gives you the rifle and a few bullets, "
+              "so make every shot count.", 18, color=MUTED)], active=False)
 
 
 def canvas(levels):
     menues = obj("Menues", children=[main_menu(), exit_menu(), settings_menu(), missions_menu(),
                                      level_selection(levels)] +
                  [mission_level_selection(n) for n in (1, 2, 3)] + [store_menu()])
-    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
+                          comp("ButtonClickSounds")], [
         obj("Vignette", [stretch(), comp("Image", color="#0d182640", raycastTarget=False)]),
-        menues, cash_bar(), promotions.splash("/Canvas"), loading_cover(),
+        menues, cash_bar(), no_video_notice(), promotions.splash("/Canvas"), loading_cover(),
         obj("Focus", [stretch(), comp("FocusNavigator", onBack=[menu_op("Back")], color=WHITE,
                                       wideSprite="ui/pill_ring")])])
 
@@ -529,7 +562,8 @@ def advertising():
     store = [f"{STORE}/GunStore/{n}/VideoBtn" for n in ("MP5", "AK47", "M4", "Shotgun", "Sniper")]
     return [obj("AdsController", [comp("AdsController"),
                                   comp("VireoRewardedVideoCalling", mStoreUIManager=STORE, mUimanager=MENU,
-                                       rewardBtn=store)]),
+                                       rewardBtn=store, noVideoNotice="/Canvas/NoVideoNotice",
+                                       cashFlash="/Canvas/CashBar/Flash")]),
             obj("BannerController", [comp("BannerController", Banner="/BannerTemplate")]),
             obj("BannerTemplate", [comp("FB_Banner")], active=False)]
 

@@ -317,7 +317,8 @@ def flying_camera():
 def interface():
     c, intro = "/Canvas", "/Intro"
     call = lambda op: bind(intro, op, component="CutSceneController")
-    canopy_glyph = canopy_icon("Icon", [0.5, 0.5], [0, -4], 0.45, body=False)
+    # Raised so its cords end above the caption.
+    canopy_glyph = canopy_icon("Icon", [0.5, 0.5], [0, -20], 0.45, body=False)
     # The level panels' look: the content on a rounded navy card over the dimmed view.
     card = obj("Card", [rect([0.5, 0.5], [0, -40], [900, 400], [0.5, 0.5]),
                         comp("ControlGraphic", shape="rounded", color="#0f1d33f0", rimColor="#ffffff30", rimWidth=2,

@@ -85,10 +85,11 @@ def loading_screen(name, component, title, caption, tips, banner):
         canopy_icon("Emblem", [0.5, 0.5], [0, -215], 1.0, color=GOLD, cords="#ffcc66cc", figure="#e8e2cf"),
         label("Title", [0.5, 0.5], [0, -40], [1000, 100], title, 88, color=GOLD),
         label("Caption", [0.5, 0.5], [0, 30], [1000, 40], caption, 28),
+        # The menu's rounded bar, so the road looks like the menu it leads to and from.
         obj("Bar", [rect([0.5, 0.5], [0, 130], [760, 26], [0.5, 0.5]), comp("Image", color="#00000099",
-                                                                            raycastTarget=False)],
-            [obj("Fill", [stretch(), comp("Image", color=GOLD, fillMethod="Horizontal", fillAmount=0.0,
-                                          raycastTarget=False)])]),
+                                                                            sprite="ui/bar", raycastTarget=False)],
+            [obj("Fill", [stretch(), comp("Image", color=GOLD, sprite="ui/bar", fillMethod="Horizontal",
+                                          fillAmount=0.0, raycastTarget=False)])]),
         label("Percent", [0.5, 0.5], [0, 180], [300, 44], "0%", 34, color="#ffffff"),
         label("Tip", [0.5, 1], [0, -60], [1100, 40], tips, 24, color="#c8d6e0"),
     ]

@@ -65,8 +65,15 @@ void SoundController::InGamePlay() {
 void SoundController::StopMusicPlay() {
   if (auto* src = audioLoop.get()) src->Stop();
 }
-void SoundController::ButtonClickPlay() { oneShot(btnClickSound, Constant::IsSoundOn()); }
-void SoundController::PlayButtonClickPlay() { oneShot(playButtonClick, Constant::IsSoundOn()); }
+void SoundController::interfaceClick(const std::string& clip) {
+  const uint64_t frame = Time::frameCount();
+  if (frame == lastClickFrame_ || !Constant::IsSoundOn() || clip.empty()) return;
+  lastClickFrame_ = frame;
+  oneShot(clip, true);
+}
+
+void SoundController::ButtonClickPlay() { interfaceClick(btnClickSound); }
+void SoundController::PlayButtonClickPlay() { interfaceClick(playButtonClick); }
 void SoundController::RewardSoundPlay() { oneShot(rewardSound, Constant::IsSoundOn()); }
 void SoundController::GameOverSound() { oneShot(gameOverMusic, Constant::IsMusicOn()); }
 void SoundController::GameComplete() { oneShot(gameComplete, Constant::IsMusicOn()); }

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstdint>
 #include <string>
 
 namespace pd {
@@ -44,6 +45,9 @@ class SoundController : public Component {
  private:
   void playMusic(const std::string& clip);
   void oneShot(const std::string& clip, bool gate);
+  /// The interface clicks: one a frame, so a button whose operation clicks as well is heard once.
+  void interfaceClick(const std::string& clip);
+  uint64_t lastClickFrame_ = UINT64_MAX;
   static inline Ref<SoundController> instance_;
 };
 

@@ -78,6 +78,7 @@ class UIManager : public Component {
   Routine returnFromLevel();
   void hideUnlockedLocks();
   void collectLevelButtons();
+  void markSelected(int lvl);
   void click();
   void popUpClick();
   void showPopUp(const Ref<SceneObject>& panel, bool on);

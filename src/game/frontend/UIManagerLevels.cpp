@@ -50,9 +50,18 @@ void UIManager::UpdateLevelsUI() {
   }
 }
 
+// The disc whose brief is shown wears its "Selected" ring, so a player who tapped a closed level sees which
+// one the message is about.
+void UIManager::markSelected(int lvl) {
+  for (size_t i = 0; i < LevelButtons.size(); ++i)
+    if (Button* button = LevelButtons[i].get())
+      if (SceneObject* ring = button->object().find("Selected")) ring->setActive(int(i) == lvl);
+}
+
 void UIManager::SelectLevel(int lvl) {
   FbLogger::Instance().logEvent("Level Start No" + std::to_string(lvl + 1));
   currentLevel = lvl;
+  markSelected(lvl);
   const Level* level = catalogueLevel(lvl);
   if (lvl < pref::TotalLevels.get() && level) {
     pref::SelectedLevel.set(lvl);

@@ -28,6 +28,7 @@ PD_REGISTER(AdsController) {
       .op("ShowAd", &AdsController::ShowAd)
       .op("ShowAdNonFB", &AdsController::ShowAdNonFB)
       .op("ShowAd_Reward", &AdsController::ShowAd_Reward)
+      .op("HasRewardedVideo", &AdsController::HasRewardedVideo)
       .op("printQueuePeek", &AdsController::printQueuePeek)
       .op("Show", &AdsController::Show)
       .op("printReport", &AdsController::printReport);
@@ -129,6 +130,13 @@ void AdsController::LoadAd_Rewards() {
 void AdsController::ShowAd() { walk(false, false); }
 void AdsController::ShowAdNonFB() { walk(false, true); }
 void AdsController::ShowAd_Reward() { walk(true, false); }
+
+bool AdsController::HasRewardedVideo() {
+  if (adsOff()) return false;
+  for (NetworkType entry : queue(true))
+    if (NetworkFactory::Network_Rewards(entry, object()).IsAviableIntersitial()) return true;
+  return false;
+}
 
 void AdsController::walk(bool rewarded, bool skipFacebook) {
   FbLogger::Instance().logEvent("displayad");

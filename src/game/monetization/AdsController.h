@@ -36,6 +36,8 @@ class AdsController : public Component {
   void ShowAdNonFB();
   /// Shows one rewarded video from the first ready network.
   void ShowAd_Reward();
+  /// Whether a rewarded video would play now: ads are on and a network of the rewarded order has one ready.
+  bool HasRewardedVideo();
   /// Writes each interstitial network's readiness to the debug log.
   void printQueuePeek();
   /// Appends a diagnostic line to `text`.

@@ -9,6 +9,8 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
 #include "game/core/PanelSwitch.h"
+#include "game/frontend/FlashFade.h"
+#include "game/frontend/SoundController.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +67,19 @@ const Item& itemByKey(const char* key) {
   return *std::find_if(kItems.begin(), kItems.end(), [&](const Item& i) { return std::string_view(key) == i.key; });
 }
 
-void hideTagged(const char* tag) {
-  if (SceneObject* o = Engine::current().world().findWithTag(tag)) o->setActive(false);
+// A bought card flashes and the purchase is heard: the card is the parent of its buy control.
+void celebrate(SceneObject* control) {
+  if (!control || !control->parent()) return;
+  if (SceneObject* flash = control->parent()->find("Flash"))
+    if (auto* fade = flash->getComponent<FlashFade>()) fade->Flash();
+  if (auto* sound = SoundController::find()) sound->RewardSoundPlay();
+}
+
+void hideTagged(const char* tag, bool withFlash = false) {
+  if (SceneObject* o = Engine::current().world().findWithTag(tag)) {
+    if (withFlash) celebrate(o);
+    o->setActive(false);
+  }
 }
 
 }  // namespace
@@ -139,11 +152,12 @@ void StoreUIManager::buyFromLocal(int value, std::string nameOfItem) {
   }
   prefs.SetInt(item->key, 1);
   if (item->slot >= 0) {
+    if (item->slot < int(BuyBtns.size())) celebrate(BuyBtns[size_t(item->slot)].get());
     hideSlot(item->slot);
     if (nameOfItem == "shotgun")
       if (auto* go = LetsGoBtn.get()) go->setActive(true);
   } else {
-    hideTagged(item->tag);
+    hideTagged(item->tag, true);
   }
   UpdateCash(-value);
 }
@@ -170,7 +184,7 @@ void StoreUIManager::hideSlot(int slot) {
 void StoreUIManager::grant(const std::string& id) {
   const Item* item = itemOf(id);
   PrefsStore::instance().SetInt(item->key, 1);
-  hideTagged(item->tag);
+  hideTagged(item->tag, true);
 }
 
 void StoreUIManager::mp5() { grant("mp5"); }

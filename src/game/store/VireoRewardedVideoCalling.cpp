@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/frontend/UIManager.h"
+#include "game/frontend/FlashFade.h"
+#include "game/frontend/SoundController.h"
+#include "game/monetization/AdsController.h"
 #include "game/monetization/Monotization.h"
 #include "game/store/StoreUIManager.h"
 
@@ -21,6 +24,8 @@ PD_REGISTER(VireoRewardedVideoCalling) {
       .PD_FIELD(VireoRewardedVideoCalling, mStoreUIManager)
       .PD_FIELD(VireoRewardedVideoCalling, mUimanager)
       .PD_FIELD(VireoRewardedVideoCalling, rewardBtn)
+      .PD_FIELD(VireoRewardedVideoCalling, noVideoNotice)
+      .PD_FIELD(VireoRewardedVideoCalling, cashFlash)
       .op("menuVideos", &VireoRewardedVideoCalling::menuVideos)
       .op("levelsVideos", &VireoRewardedVideoCalling::levelsVideos)
       .op("mp5", &VireoRewardedVideoCalling::mp5)
@@ -30,7 +35,8 @@ PD_REGISTER(VireoRewardedVideoCalling) {
       .op("sniper", &VireoRewardedVideoCalling::sniper)
       .op("ShowRewardedAd", &VireoRewardedVideoCalling::ShowRewardedAd)
       .op("HandleShowResult", &VireoRewardedVideoCalling::HandleShowResult)
-      .op("lockBtnDisable", &VireoRewardedVideoCalling::lockBtnDisable);
+      .op("lockBtnDisable", &VireoRewardedVideoCalling::lockBtnDisable)
+      .op("hideNoVideoNotice", &VireoRewardedVideoCalling::hideNoVideoNotice);
 }
 
 void VireoRewardedVideoCalling::onStart() { lockBtnDisable(); }
@@ -53,7 +59,20 @@ void VireoRewardedVideoCalling::m416() { gunsVideo3 = true; }
 void VireoRewardedVideoCalling::shootgun() { gunsVideo4 = true; }
 void VireoRewardedVideoCalling::sniper() { gunsVideo5 = true; }
 
-void VireoRewardedVideoCalling::ShowRewardedAd() { Monotization::ShowRewardAds(); }
+void VireoRewardedVideoCalling::ShowRewardedAd() {
+  auto* mediation = object().getComponent<AdsController>();
+  if (mediation && !mediation->HasRewardedVideo())
+    if (auto* notice = noVideoNotice.get()) {
+      notice->setActive(true);
+      cancelInvoke("hideNoVideoNotice");
+      invoke("hideNoVideoNotice", 2.5f);
+    }
+  Monotization::ShowRewardAds();
+}
+
+void VireoRewardedVideoCalling::hideNoVideoNotice() {
+  if (auto* notice = noVideoNotice.get()) notice->setActive(false);
+}
 
 namespace {
 // The gun each card's video grants, in card order (MP5, AK-47, M4 rifle, shotgun, sniper rifle).
@@ -75,6 +94,9 @@ void VireoRewardedVideoCalling::HandleShowResult() {
   if (menuVideo) {
     pref::TotalCash.set(pref::TotalCash.get() + kMenuVideoCash);
     menuVideo = false;
+    if (auto* flash = cashFlash.get())
+      if (auto* fade = flash->getComponent<FlashFade>()) fade->Flash();
+    if (auto* sound = SoundController::find()) sound->RewardSoundPlay();
   }
   // One video can pay for every gun asked for since the last one: the five requests in card order.
   bool* pending[] = {&gunsVideo1, &gunsVideo2, &gunsVideo3, &gunsVideo4, &gunsVideo5};
@@ -89,6 +111,7 @@ void VireoRewardedVideoCalling::HandleShowResult() {
     if (auto* menu = mUimanager.get()) {
       levelsVideo = false;
       menu->rewardedVideo();
+      if (auto* sound = SoundController::find()) sound->RewardSoundPlay();
     }
   }
 }

@@ -24,6 +24,10 @@ class VireoRewardedVideoCalling : public Component {
   Ref<StoreUIManager> mStoreUIManager;
   Ref<UIManager> mUimanager;
   std::vector<Ref<SceneObject>> rewardBtn;  ///< watch-video buttons: MP5, AK-47, M4 rifle, shotgun, sniper rifle
+  /// Shown for a moment when a watch-video button finds no video to play, so the tap is never met by nothing.
+  Ref<SceneObject> noVideoNotice;
+  /// Flashed with the reward sound when a video pays cash (the cash bar's flash).
+  Ref<SceneObject> cashFlash;
 
   /// Cash a menu video pays.
   static constexpr int kMenuVideoCash = 100;
@@ -38,6 +42,7 @@ class VireoRewardedVideoCalling : public Component {
   void ShowRewardedAd();
   void HandleShowResult();
   void lockBtnDisable();
+  void hideNoVideoNotice();
 
   void onStart() override;
 
