@@ -1,6 +1,6 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/os/SharedLibrary.h"
 
 #include <string>
 
@@ -12,9 +12,9 @@ namespace {
 constexpr std::initializer_list<const char*> kNames = {"libcurl.so.4", "libcurl.so", "libcurl-gnutls.so.4"};
 
 // Resolves every function from an opened library; the name of the first one missing otherwise.
-const char* resolve(void* handle, CurlLibrary& lib) {
-#define PD_CURL_RESOLVE(name)                                                              \
-  lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, "curl_" #name));           \
+const char* resolve(const SharedLibrary& from, CurlLibrary& lib) {
+#define PD_CURL_RESOLVE(name)                                                     \
+  lib.name = reinterpret_cast<decltype(lib.name)>(from.find("curl_" #name));      \
   if (!lib.name) return "curl_" #name;
   PD_CURL_FUNCTIONS(PD_CURL_RESOLVE)
 #undef PD_CURL_RESOLVE
@@ -25,19 +25,16 @@ const char* resolve(void* handle, CurlLibrary& lib) {
 Result<CurlLibrary> CurlLibrary::open(std::initializer_list<const char*> names) {
   std::string why = "no library name to try";
   for (const char* name : names) {
-    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* reason = dlerror();
-      why = reason ? reason : std::string(name) + " cannot be opened";
+    Result<SharedLibrary> opened = SharedLibrary::open(name);
+    if (!opened) {
+      why = opened.error();
       continue;
     }
     CurlLibrary lib;
-    if (const char* missing = resolve(handle, lib)) {
+    if (const char* missing = resolve(*opened, lib)) {
       why = std::string(name) + " has no " + missing;
-      dlclose(handle);
       continue;
     }
-    // Kept open for the rest of the run: transfers and their handles live until the process ends.
     return lib;
   }
   return Error{"libcurl could not be loaded: " + why};
