@@ -134,7 +134,9 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
         {"name": "HorseJump", "active": False,
          "components": [rect([1, 1], [-120, -180], [110, 110]),
                         comp("ControlGraphic", icon="jump", color="#141b24a8", rimColor="#ffffffb0", rimWidth=3,
-                             iconColor="#ffffffee")]},
+                             iconColor="#ffffffee"),
+                        comp("ControlButton", onPress=[{"target": "/HorseRiding", "op": "HorseJump",
+                                                        "component": "HorseController"}])]},
         # Top middle, under the bar: clear of both thumbs' controls at every screen shape.
         {"name": "LookHint", "components": [rect([0.5, 0.5], [0, -230], [360, 54]),
                                             {"type": "Image", "enabled": False,

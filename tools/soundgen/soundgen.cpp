@@ -252,6 +252,20 @@ Buffer voiced(double length, std::function<double(double)> pitch, double f1a, do
   return b;
 }
 
+/// A horse's leap: a hoof kick off the ground under a short, shaking whinny that climbs and falls.
+Buffer horseJump() {
+  Buffer b = silence(0.9);
+  mixInto(b, footstep(47), 0.0, 1.0);
+  mixInto(b, footstep(48), 0.06, 0.8);
+  Buffer neigh = voiced(0.75, [](double u) { return 520 + 520 * std::sin(kPi * std::min(1.0, u * 1.3)) * (1 - 0.4 * u); },
+                        900, 1700, 650, 1200, 49);
+  // The whinny's shake: a fast tremble of loudness over the whole call.
+  for (std::size_t i = 0; i < neigh.size(); ++i) neigh[i] *= 0.65 + 0.35 * std::sin(2 * kPi * 17 * timeOf(i));
+  mixInto(b, neigh, 0.08, 0.7);
+  normalise(b, 0.8);
+  return b;
+}
+
 // ---- tonal sounds and music ----
 
 /// A struck bell-like tone: a few inharmonic partials that die away.
@@ -618,6 +632,7 @@ int main(int argc, char** argv) {
        }},
       {"grenade_throw", grenadeThrow},
       {"horse_gallop", gallop},
+      {"horse_jump", horseJump},
       {"wind", wind},
       {"rotor", rotor},
       {"canopy_open", canopy},

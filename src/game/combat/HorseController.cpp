@@ -3,10 +3,13 @@
 #include "game/core/PrefKeys.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Show.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
+
+#include <utility>
 
 namespace pd {
 
@@ -23,12 +26,18 @@ PD_REGISTER(HorseController) {
       .PD_FIELD(HorseController, HorseModel)
       .PD_FIELD(HorseController, mouseLookImg)
       .PD_FIELD(HorseController, riding)
+      .PD_FIELD(HorseController, airborne)
+      .PD_FIELD(HorseController, jumpHeight)
+      .PD_FIELD(HorseController, jumpTime)
+      .PD_FIELD(HorseController, jumpSound)
+      .PD_FIELD(HorseController, landSound)
       .PD_FIELD(HorseController, cameraName)
       .PD_FIELD(HorseController, playerName)
       .PD_FIELD(HorseController, weaponsName)
       .PD_FIELD(HorseController, dropMarkerName)
       .op("HorseControlsEnable", &HorseController::HorseControlsEnable)
-      .op("HorseControlsDisable", &HorseController::HorseControlsDisable);
+      .op("HorseControlsDisable", &HorseController::HorseControlsDisable)
+      .op("HorseJump", &HorseController::HorseJump);
 }
 
 namespace {
@@ -78,6 +87,8 @@ void HorseController::HorseControlsEnable() {
 }
 
 void HorseController::HorseControlsDisable() {
+  // Getting off in mid-air sets the horse back on the ground it left.
+  land();
   pref::StopRide.set(1);
   show(horseRider, false);
   showFirstChild(fpsMainCam, true);
@@ -103,6 +114,48 @@ void HorseController::HorseControlsDisable() {
     }
   riding = false;
   startRoutine(lookHint());
+}
+
+namespace {
+void playOn(SceneObject* horse, const std::string& clip) {
+  if (auto* voice = horse ? horse->getComponent<AudioSource>() : nullptr; voice && !clip.empty()) voice->PlayOneShot(clip);
+}
+}  // namespace
+
+void HorseController::HorseJump() {
+  SceneObject* horse = HorseModel.get();
+  if (!riding || airborne || !horse || jumpTime <= 0) return;
+  airborne = true;
+  groundY_ = horse->position().y;
+  playOn(horse, jumpSound);
+  leap_ = startRoutine(leap(HorseModel, groundY_));
+}
+
+// The gallop carries the horse on along the ground; the leap only lifts it, on a parabola over game time.
+Routine HorseController::leap(Ref<SceneObject> horse, float groundY) {
+  const float start = Time::time();
+  for (float t = 0; t < jumpTime; t = Time::time() - start) {
+    if (auto* h = horse.get()) {
+      glm::vec3 p = h->position();
+      p.y = groundY + 4 * jumpHeight * t * (jumpTime - t) / (jumpTime * jumpTime);
+      h->setPosition(p);
+    }
+    co_await nextFrame();
+  }
+  leap_ = 0;
+  land();
+}
+
+void HorseController::land() {
+  if (!airborne) return;
+  airborne = false;
+  if (leap_) stopRoutine(std::exchange(leap_, 0));
+  if (auto* h = HorseModel.get()) {
+    glm::vec3 p = h->position();
+    p.y = groundY_;
+    h->setPosition(p);
+    playOn(h, landSound);
+  }
 }
 
 Routine HorseController::lookHint() {

@@ -26,6 +26,11 @@ class HorseController : public Component {
   Ref<SceneObject> HorseModel;      ///< the horse, with its animation controller
   Ref<UiImage> mouseLookImg;        ///< look hint shown for 3 s after dismounting
   bool riding = false;              ///< read-only: the player is on the horse
+  bool airborne = false;            ///< read-only: the horse is in the air
+  float jumpHeight = 1.4f;          ///< metres the horse's hooves clear at the top of a jump
+  float jumpTime = 0.8f;            ///< seconds from take-off to landing
+  std::string jumpSound = "horse_jump";
+  std::string landSound = "landing";
   // Names of the kit's objects and of the drop marker, looked up in the scene.
   std::string cameraName = "FPS Camera";
   std::string playerName = "FPS Player";
@@ -36,9 +41,16 @@ class HorseController : public Component {
   void HorseControlsEnable();
   /// The dismount control: back on foot at "PlayerPosition".
   void HorseControlsDisable();
+  /// The riding jump button: the horse leaps, whinnying, and lands with a thud. Only while riding and on
+  /// the ground; a press in the air does nothing.
+  void HorseJump();
 
  private:
   Routine lookHint();
+  Routine leap(Ref<SceneObject> horse, float groundY);
+  void land();
+  uint64_t leap_ = 0;      // the jump's routine while airborne
+  float groundY_ = 0.0f;   // the horse's height before it left the ground
   struct Parked {
     Ref<SceneObject> object;
     Ref<SceneObject> parent;  // where it hung before riding

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace pd::test {
 namespace {
 
@@ -20,7 +22,8 @@ class HorseRidingTest : public CombatTest {
     auto obj = [](const char* name, bool active = true, json components = json::array()) {
       return json{{"name", name}, {"active", active}, {"components", std::move(components)}};
     };
-    json horse = obj("Horse", true, json::array({{{"type", "Animator"}, {"fields", {{"controller", "horse"}}}}}));
+    json horse = obj("Horse", true,
+                     json::array({{{"type", "Animator"}, {"fields", {{"controller", "horse"}}}}, {{"type", "AudioSource"}}}));
     horse["children"] = json::array({obj("Rider", false)});
     json stick = obj("Stick", true,
                      json::array({{{"type", "UiRect"}},
@@ -149,6 +152,37 @@ TEST_F(HorseRidingTest, MountingHandsTheViewToTheHorseAndDismountingSetsThePlaye
   EXPECT_TRUE(at("/Hint")->getComponent<UiImage>()->enabled());
   advance(0.2);
   EXPECT_FALSE(at("/Hint")->getComponent<UiImage>()->enabled());
+}
+
+TEST_F(HorseRidingTest, TheJumpButtonLeapsTheRiddenHorseOnceAndSetsItDownWhereItLeft) {
+  SceneObject& horseAt = *at("/Horse");
+  riding().HorseJump();
+  advance(0.3);
+  EXPECT_EQ(horseAt.position().y, 0.0f) << "a horse without its rider stands";
+  EXPECT_EQ(played("horse_jump"), 0);
+
+  riding().HorseControlsEnable();
+  riding().HorseJump();
+  float top = 0;
+  while (riding().airborne) {
+    riding().HorseJump();  // presses in the air do nothing
+    top = std::max(top, horseAt.position().y);
+    frames(1);
+  }
+  EXPECT_NEAR(top, riding().jumpHeight, 0.05f);
+  EXPECT_EQ(horseAt.position().y, 0.0f);
+  EXPECT_EQ(played("horse_jump"), 1);
+  EXPECT_EQ(played("landing"), 1);
+
+  // Getting off in mid-air lands the horse at once.
+  riding().HorseJump();
+  advance(0.3);
+  ASSERT_GT(horseAt.position().y, 0.5f);
+  riding().HorseControlsDisable();
+  EXPECT_FALSE(riding().airborne);
+  EXPECT_EQ(horseAt.position().y, 0.0f);
+  advance(1);
+  EXPECT_EQ(horseAt.position().y, 0.0f);
 }
 
 TEST_F(HorseRidingTest, RideButtonStaysWhileThePlayerIsInAnyRideVolume) {
