@@ -206,6 +206,28 @@ TEST_F(LevelLookTest, EachPromptPointsAtItsControlWithoutCoveringAnyControl) {
   }
 }
 
+TEST_F(LevelLookTest, OnEveryScreenShapeAFingerOnAButtonReachesThatButtonNotTheLookPadBehindIt) {
+  play();
+  at("/Canvas/Panels/Objective").setActive(false);
+  for (const char* shown : {"/Canvas/Controls/Grenade", "/Canvas/HUD/PickUp", "/Canvas/RideBtn"}) at(shown).setActive(true);
+  std::vector<std::string> buttons = {"/Canvas/HUD/PauseBtn", "/Canvas/HUD/PickUp", "/Canvas/RideBtn"};
+  for (const char* name : kControls) buttons.push_back(std::string("/Canvas/Controls/") + name);
+  for (const glm::vec2 screen : kScreens) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Input::setScreenSize(screen);
+    engine.frame();
+    for (const std::string& path : buttons) {
+      const Circle c = circle(path);
+      const Component* taker = UiSystem::find()->handlerAt(c.centre);
+      EXPECT_TRUE(taker && &taker->object() == &at(path))
+          << path << " is taken by " << (taker ? taker->object().path() : "nothing");
+    }
+    // A swipe that starts on the top bar's figures still looks around.
+    const Component* bar = UiSystem::find()->handlerAt({screen.x * 0.6f, 30});
+    EXPECT_TRUE(bar && bar->object().name() == "LookPad");
+  }
+}
+
 TEST_F(LevelLookTest, APanelCoversPlayPromptsPopUpsAndTheKitHudUntilItCloses) {
   PrefsStore::instance().SetInt("SelectedLevel", 0);  // level 0 starts the tutorial behind the objective panel
   std::ifstream in(std::string(PARADROP_SOURCE_DIR) + "/content/scenes/level.json");
@@ -231,6 +253,11 @@ TEST_F(LevelLookTest, APanelCoversPlayPromptsPopUpsAndTheKitHudUntilItCloses) {
   EXPECT_TRUE(faded("/Canvas/Prompts"));
   EXPECT_TRUE(faded("/Canvas/Effects"));
   EXPECT_EQ(hudVertices(), 0u) << "no crosshair or scope through the panel";
+  // The thumb controls, on foot and riding, neither show through nor answer while the panel is up.
+  for (const char* controls : {"/Canvas/Controls", "/Canvas/HorseControls", "/Canvas/HorseJump", "/Canvas/RideBtn"}) {
+    EXPECT_TRUE(faded(controls)) << controls;
+    EXPECT_FALSE(at(controls).getComponent<PanelGroup>()->interactable) << controls;
+  }
   // Panels are drawn last, over the HUD, the controls, the prompts and the pop-ups.
   UiSystem::find()->layout();
   const auto& nodes = UiSystem::find()->nodes();
@@ -244,6 +271,9 @@ TEST_F(LevelLookTest, APanelCoversPlayPromptsPopUpsAndTheKitHudUntilItCloses) {
   engine.frame();
   EXPECT_FALSE(HudCover::covered());
   EXPECT_FALSE(faded("/Canvas/Prompts"));
+  EXPECT_FALSE(faded("/Canvas/Controls"));
+  EXPECT_TRUE(at("/Canvas/Controls").getComponent<PanelGroup>()->interactable);
+  EXPECT_FALSE(at("/Canvas/Prompts").getComponent<PanelGroup>()->interactable) << "the prompts' own setting is kept";
   EXPECT_TRUE(at("/Canvas/Prompts/SwipeTouch").activeSelf());
   EXPECT_GT(hudVertices(), 0u);
 

@@ -127,7 +127,7 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
                                                                        color="#ffffff1c", rimColor="#ffffff80",
                                                                        rimWidth=3, iconColor="#ffffffa0")]},
                              knob, button("Dismount", [1, 1], [-120, -300], "GET OFF", "HorseControlsDisable")]}
-    canvas.setdefault("children", []).extend([
+    riding = [
         # Above the right thumb's cluster, clear of its buttons, near where the horse stands in view.
         button("RideBtn", [1, 0.5], [-300, -150], "RIDE", "HorseControlsEnable", active=False),
         controls,
@@ -145,7 +145,18 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
                        "components": [rect([0.5, 0.5], [0, 0], [360, 54]),
                                       comp("Text", text="Swipe to look around", fontSize=26,
                                            alignment="MiddleCenter", color="#ffcc66")]}]},
-    ])
+    ]
+    # Each in a group the cover fades out and switches off while a level panel is up; they sit with the
+    # other controls under the HUD (whose pause button stays in reach), the prompts and the panels.
+    for o in riding:
+        o.setdefault("components", []).append(comp("PanelGroup"))
+    kids = canvas.setdefault("children", [])
+    at = next((i for i, c in enumerate(kids) if c.get("name") == "HUD"), len(kids))
+    kids[at:at] = riding
+    cover = next((c for c in canvas.get("components", []) if c["type"] == "HudCover"), None)
+    if cover:
+        hide = cover["fields"].setdefault("hide", [])
+        hide += [f"/Canvas/{o['name']}" for o in riding if f"/Canvas/{o['name']}" not in hide]
     scene_objects.append({"name": "HorseRiding", "components": [comp(
         "HorseController", fpsCanvas="/Canvas/Controls", HorseCamera="/Levels/HORSE/HorseCamera",
         HorseControlls="/Canvas/HorseControls", rideButton="/Canvas/RideBtn", jumpButton="/Canvas/HorseJump",

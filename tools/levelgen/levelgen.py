@@ -164,7 +164,8 @@ def hud():
     weap_p, weap_r = hold("SwitchWeapon")
     pick_p, pick_r = hold("PickWeapon")
     tutorial = lambda op: bind(GAME, op, component="GameplayController")
-    controls = obj("Controls", children=[
+    # A group of their own, so the cover can fade the thumb controls out behind a panel and switch them off.
+    controls = obj("Controls", [comp("PanelGroup")], children=[
         # Looking: every touch on the right three quarters that no control takes.
         obj("LookPad", [comp("UiRect", anchorMin=[0.28, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
                              anchoredPosition=[0, 0], size=[0, 0]), comp("TouchPad", sensitivity=1.0),
@@ -211,7 +212,7 @@ def hud():
                                       rimWidth=0, raycastTarget=False)], active=False),
         # Across the whole top, however wide the screen.
         obj("TopBar", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0],
-                            size=[0, 64]), comp("Image", color="#00000066")]),
+                            size=[0, 64]), comp("Image", color="#00000066", raycastTarget=False)]),
         label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
         label("Alive", [0, 0], [20, 30], [120, 30], "0", 28, "MiddleLeft"),
         label("KillsLabel", [0, 0], [150, 8], [120, 24], "KILLS", 18, "MiddleLeft", "#ffcc66"),
@@ -222,8 +223,9 @@ def hud():
         label("Cash", [1, 0], [-250, 30], [120, 30], "0", 28, "MiddleRight"),
         label("RewardLabel", [1, 0], [-110, 8], [90, 24], "BONUS", 18, "MiddleRight", "#ffcc66"),
         label("Reward", [1, 0], [-110, 30], [90, 30], "0", 28, "MiddleRight"),
-        image("HealthBack", [0, 0], [20, 76], [300, 18], "#00000088"),
-        image("Health", [0, 0], [20, 76], [300, 18], "#d83a3a", fillAmount=1.0, fillMethod="Horizontal"),
+        image("HealthBack", [0, 0], [20, 76], [300, 18], "#00000088", raycastTarget=False),
+        image("Health", [0, 0], [20, 76], [300, 18], "#d83a3a", fillAmount=1.0, fillMethod="Horizontal",
+              raycastTarget=False),
         obj("PickUp", [rect([0.5, 0.5], [0, 100], [300, 64]),
                        comp("ControlGraphic", shape="rounded", icon="use", iconSize=0.6, color="#101820c0",
                             rimColor="#7dff7a", rimWidth=2, iconColor="#7dff7a", cornerRadius=20),
@@ -290,12 +292,14 @@ def hud():
                button("Home", [0.5, 0.5], [170, 160], [280, 70], "HOME", [gp("OnHomePressed")], icon="home")],
               (-15, 480)),
     ])
-    # Drawn in this order: the HUD, the controls, the prompts and pop-ups, then the panels over all of them.
-    # While a panel is up it dims everything behind it, and the prompts and pop-ups fade out (HudCover).
+    # Drawn in this order: the controls, the HUD, the prompts and pop-ups, then the panels over all of them.
+    # The look pad under the controls takes every touch nothing above it takes, so the HUD's own buttons
+    # (pause, pick up) come after it, and its pictures let a swipe through.
+    # While a panel is up it dims the view, and the controls, prompts and pop-ups fade out (HudCover).
     cover = comp("HudCover", panels=[p + "/" + n for n in ("Objective", "Complete", "Failed", "Pause")],
-                 hide=[c + "/Prompts", c + "/Effects"])
+                 hide=[c + "/Controls", c + "/Prompts", c + "/Effects"])
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), cover],
-               [hudpanel, controls, prompts, effects, panels])
+               [controls, hudpanel, prompts, effects, panels])
 
 
 # ---------------------------------------------------------------- layouts
@@ -556,7 +560,7 @@ def weapon_display():
     """The game's weapon display under the health bar: the weapon in hand and magazine/reserve."""
     return obj("Weapon", [rect([0, 0], [20, 102], [240, 56])], [
         obj("Back", [rect([0, 0], [0, 0], [240, 56]), comp("ControlGraphic", shape="rounded", color="#101820a0",
-                                                         rimWidth=0, cornerRadius=14)]),
+                                                         rimWidth=0, cornerRadius=14, raycastTarget=False)]),
         image("Icon", [0, 0], [10, 4], [120, 48], "#ffffff", sprite=WEAPON_ICONS[4], raycastTarget=False),
         label("Ammo", [0, 0], [138, 6], [96, 44], "", 28, "MiddleLeft")])
 

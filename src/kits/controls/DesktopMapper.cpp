@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/controls/ControlButton.h"
 #include "kits/controls/ControlsSystem.h"
@@ -104,7 +105,8 @@ void DesktopMapper::feed() {
   fedFrame_ = frame;
   Ref<DesktopMapper> self(this);
 
-  if (Joystick* j = joystick.get()) j->setExternal(mapping_.move());
+  if (Joystick* j = joystick.get())
+    j->setExternal(GroupState::of(j->object()).interactable ? mapping_.move() : glm::vec2(0.0f));
   if (TouchPad* p = touchPad.get()) p->addExternal(mapping_.look(float(Engine::current().clocks().realDeltaTime)));
 
   for (size_t i = 0; i < held_.size() && self; ++i) {
@@ -112,8 +114,9 @@ void DesktopMapper::feed() {
     const bool now = mapping_.held(action);
     if (now == held_[i]) continue;
     SceneObject* o = target(action)->get();
-    // A hidden control cannot be pressed by touch, so not by key either; letting go always works.
-    if (now && o && !o->activeInHierarchy()) continue;
+    // A hidden control, or one its groups switch off (a panel over play), cannot be pressed by touch, so
+    // not by key either; letting go always works.
+    if (now && o && (!o->activeInHierarchy() || !GroupState::of(*o).interactable)) continue;
     held_[i] = now;
     if (o) pressTarget(*o, now);
     else if (action == InputAction::Pause && now) Input::requestPause();

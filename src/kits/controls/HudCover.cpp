@@ -36,13 +36,16 @@ void HudCover::onDisabled() {
 
 void HudCover::onLateFrame() {
   const bool on = anyShown();
-  authored_.resize(hide.size(), -1.0f);
+  authored_.resize(hide.size());
   for (size_t i = 0; i < hide.size(); ++i) {
     SceneObject* o = hide[i].get();
     PanelGroup* g = o ? o->getComponent<PanelGroup>() : nullptr;
     if (!g) continue;
-    if (authored_[i] < 0) authored_[i] = g->alpha;
-    g->alpha = on ? 0.0f : authored_[i];
+    Authored& a = authored_[i];
+    if (!a.known) a = {true, g->alpha, g->interactable};
+    // Faded out and switched off, so neither a finger nor a mapped key works a control the panel covers.
+    g->alpha = on ? 0.0f : a.alpha;
+    g->interactable = on ? false : a.interactable;
   }
 }
 

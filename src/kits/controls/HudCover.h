@@ -14,7 +14,8 @@ class HudCover : public Component {
  public:
   /// The panels; any one shown covers play.
   std::vector<Ref<SceneObject>> panels;
-  /// Objects with a panel group, faded out while covered (their own shown flags are left alone).
+  /// Objects with a panel group, faded out and made non-interactable while covered (their own shown flags
+  /// are left alone).
   std::vector<Ref<SceneObject>> hide;
 
   /// Whether the scene's cover (the last one enabled) has a panel shown now.
@@ -28,7 +29,12 @@ class HudCover : public Component {
   void onDisabled() override;
 
  private:
-  std::vector<float> authored_;  // the hidden groups' own opacity
+  struct Authored {
+    bool known = false;
+    float alpha = 1.0f;
+    bool interactable = true;
+  };
+  std::vector<Authored> authored_;  // the hidden groups' own settings
 };
 
 }  // namespace pd
