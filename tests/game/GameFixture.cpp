@@ -98,7 +98,8 @@ json gameplayScene(const std::vector<LevelSpec>& levels, bool withAds, bool with
       {"ChangeWeaponbtn", "/Controls/Weapon"}, {"granadeBtn", "/Controls/Grenade"},
       {"SwipeTouch", "/Prompts/Swipe"},    {"PressFire", "/Prompts/Fire"},
       {"PressZoom", "/Prompts/Zoom"},      {"ChangeWeapon", "/Prompts/Weapon"},
-      {"PressJump", "/Prompts/Jump"},      {"PressGrenade", "/Prompts/Grenade"}};
+      {"PressJump", "/Prompts/Jump"},      {"PressGrenade", "/Prompts/Grenade"},
+      {"untaughtControls", {"/Controls/Crouch"}}};
   if (withSound) controller["BulletHit"] = "/Player/Hit";
 
   json objects = json::array();
@@ -157,7 +158,7 @@ json gameplayScene(const std::vector<LevelSpec>& levels, bool withAds, bool with
                                          obj("LookPad", {comp("TouchPad"), comp("DragHandeler", {{"touchPad", "/Controls/LookPad"},
                                                                                                  {"MouseLook", "/Player"}})}),
                                          button("Zoom"), button("Fire"),
-                                         button("Jump"), button("Weapon"), button("Grenade")}));
+                                         button("Jump"), button("Weapon"), button("Grenade"), button("Crouch")}));
   objects.push_back(obj("Prompts", {}, {inactive(obj("Swipe")), inactive(obj("Fire")), inactive(obj("Zoom")),
                                         inactive(obj("Weapon")), inactive(obj("Jump")), inactive(obj("Grenade"))}));
   objects.push_back(obj("Levels", {}, layouts));

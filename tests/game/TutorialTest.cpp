@@ -6,7 +6,7 @@ namespace pd::test {
 namespace {
 
 const char* kControls[] = {"/Controls/Joystick", "/Controls/Zoom", "/Controls/Fire", "/Controls/Jump",
-                           "/Controls/Weapon", "/Controls/Grenade"};
+                           "/Controls/Weapon", "/Controls/Grenade", "/Controls/Crouch"};
 const char* kKeys[] = {"TutorialStart", "SwipeTouch", "PressFire", "PressZoom", "ChangeWeapon", "PressGrenade",
                        "PressJump"};
 
@@ -34,7 +34,8 @@ class TutorialTest : public GameTest {
 TEST_F(TutorialTest, AFreshInstallationWalksThroughEveryControlOnce) {
   startLevel({{.target = 3, .terrorists = 3}});
   EXPECT_TRUE(active("/Prompts/Swipe"));
-  for (const char* c : {"/Controls/Joystick", "/Controls/Zoom", "/Controls/Fire", "/Controls/Jump", "/Controls/Weapon"})
+  for (const char* c : {"/Controls/Joystick", "/Controls/Zoom", "/Controls/Fire", "/Controls/Jump", "/Controls/Weapon",
+                        "/Controls/Crouch"})
     EXPECT_FALSE(active(c)) << c;
   EXPECT_TRUE(active("/Controls/Grenade"));
   advance(3.1);

@@ -587,7 +587,8 @@ def scene():
                       ChangeWeaponbtn="/Canvas/Controls/Weapon", granadeBtn="/Canvas/Controls/Grenade",
                       SwipeTouch="/Canvas/Prompts/SwipeTouch", PressFire="/Canvas/Prompts/PressFire",
                       PressZoom="/Canvas/Prompts/PressZoom", ChangeWeapon="/Canvas/Prompts/ChangeWeapon",
-                      PressJump="/Canvas/Prompts/PressJump", PressGrenade="/Canvas/Prompts/PressGrenade")
+                      PressJump="/Canvas/Prompts/PressJump", PressGrenade="/Canvas/Prompts/PressGrenade",
+                      untaughtControls=["/Canvas/Controls/Crouch", "/Canvas/Controls/Reload"])
     canvas = hud()
     next(c for c in canvas["children"] if c["name"] == "HUD")["children"].append(weapon_display())
     controls = next(c for c in canvas["children"] if c["name"] == "Controls")

@@ -70,6 +70,7 @@ PD_REGISTER(GameplayController) {
       .PD_FIELD(GameplayController, ChangeWeapon)
       .PD_FIELD(GameplayController, PressJump)
       .PD_FIELD(GameplayController, PressGrenade)
+      .PD_FIELD(GameplayController, untaughtControls)
       .staticField("updateCall", &GameplayController::updateCall)
       .staticField("deadCounter", &GameplayController::deadCounter)
       .staticField("touchPressed", &GameplayController::touchPressed)

@@ -51,6 +51,9 @@ class GameplayController : public Component {
   Ref<SceneObject> lvlStartCam;
   Ref<SceneObject> joyStick, ZoomBtn, fireBtn, jumpBtn, ChangeWeaponbtn, granadeBtn;
   Ref<SceneObject> SwipeTouch, PressFire, PressZoom, ChangeWeapon, PressJump, PressGrenade;
+  /// Controls the tutorial does not teach (crouch, reload): hidden with the others while it runs, so only
+  /// the control being taught shows, and back with the joystick at its end.
+  std::vector<Ref<SceneObject>> untaughtControls;
 
   // Shared across scene loads for the whole run of the game.
   static inline bool updateCall = false;   ///< the head-up counters need a refresh

@@ -15,6 +15,7 @@ void GameplayController::tutorialStart() {
   grenadeHeld_ = true;
   show(SwipeTouch, true);
   for (auto* control : {&joyStick, &ZoomBtn, &fireBtn, &jumpBtn, &ChangeWeaponbtn}) show(*control, false);
+  for (auto& control : untaughtControls) show(control, false);
   startRoutine(grenadeDisable());
 }
 
@@ -62,6 +63,9 @@ Routine GameplayController::WaitPressGeranadeBtn() {
   // Taught: from now on owning grenades decides whether the button stays.
   if (auto* weapons = Engine::current().world().findComponent<WeaponEquipper>(true)) weapons->applyGrenadeOwnership();
 }
-Routine GameplayController::WaitPressJumpBtn() { return stepRoutine(PressJump, {}, joyStick); }
+Routine GameplayController::WaitPressJumpBtn() {
+  co_await stepRoutine(PressJump, {}, joyStick);
+  for (auto& control : untaughtControls) show(control, true);
+}
 
 }  // namespace pd
