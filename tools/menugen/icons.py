@@ -214,6 +214,9 @@ ICONS = {
     "grenade": grenade,
     "keyboard": keyboard,
     "next": lambda: chevron("right"),
+    "skip": lambda: union(*[segment(x0 + dx, y0, x0 + dx + 0.2 * sx, 0.5, 0.1)
+                            for dx in (0.0, 0.24) for x0, y0, sx in ((0.26, 0.27, 1), (0.26, 0.73, 1))]),
+    "down": lambda: union(segment(0.5, 0.16, 0.5, 0.56, 0.16), polygon([(0.2, 0.5), (0.8, 0.5), (0.5, 0.86)])),
     "prev": lambda: chevron("left"),
 }
 

@@ -16,6 +16,7 @@ SCENES = [("Loading", "scenes/loading.json"), ("Menu", "scenes/menu.json"), ("Cu
           ("GamePlay", "scenes/level.json"), ("Loading 1", "scenes/loading1.json"),
           ("Intro Images", "scenes/intro_images.json"), ("Skip Only", "scenes/skip_only.json"),
           ("Classic", "scenes/classic.json"), ("Range", "scenes/range.json"), ("Demo", "scenes/demo.json")]
+GROUND = 104  # the story pictures' ground line, in pixels above the foot of the screen
 COMMENT = "Written by tools/roadgen/roadgen.py; edit the generator, not this file."
 
 
@@ -29,9 +30,10 @@ def picture(name, sky, ground, shapes, caption, active):
     kids = [obj("Sky", [stretch(), comp("Image", color=sky, raycastTarget=False)]),
             half_disc("HillLeft", [0.15, 1], [0, -70], [1100, 360], ground[0]),
             half_disc("HillRight", [0.85, 1], [0, -60], [1300, 320], ground[1]),
-            bar("Ground", [0.5, 1], [0, -40], [3000, 80], ground[2])] + shapes + [
-        bar("CaptionBand", [0.5, 1], [0, -80], [3000, 110], "#000000aa"),
-        label("Caption", [0.5, 1], [0, -80], [1100, 60], caption, 34, color="#ffffff")]
+            bar("Ground", [0.5, 1], [0, -GROUND / 2], [3000, GROUND], ground[2])] + shapes + [
+        # The caption's band runs along the foot of the picture, under the ground line the shapes stand on.
+        bar("CaptionBand", [0.5, 1], [0, -50], [3000, 100], "#000000aa"),
+        label("Caption", [0.5, 1], [0, -50], [1100, 60], caption, 34, color="#ffffff")]
     o = obj(name, [stretch()], kids)
     if not active:
         o["active"] = False
@@ -39,7 +41,7 @@ def picture(name, sky, ground, shapes, caption, active):
 
 
 def house(name, x, w, h, color, roof="#5a3326"):
-    return obj(name, [rect([0.5, 1], [x, -80 - h / 2], [w, h], [0.5, 0.5]), comp("Image", color=color,
+    return obj(name, [rect([0.5, 1], [x, -GROUND - h / 2], [w, h], [0.5, 0.5]), comp("Image", color=color,
                                                                                  raycastTarget=False)],
                [bar("Roof", [0.5, 0], [0, -6], [w + 16, 14], roof),
                 bar("Window", [0.5, 0.5], [-w * 0.2, -h * 0.1], [w * 0.18, h * 0.22], "#ffd36b")])
@@ -68,14 +70,14 @@ def story():
     camp += [disc("Moon", [0.8, 0.2], [0, 0], [110, 110], "#f3e7c4"),
              bar("FlagPole", [0.5, 1], [-20, -260], [6, 200], "#1a1a1a"),
              bar("Flag", [0.5, 1], [20, -330], [80, 50], "#111111"),
-             disc("Fire", [0.5, 1], [40, -96], [60, 40], "#ff8a3a"),
-             disc("Glow", [0.5, 1], [40, -96], [180, 90], "#ff8a3a44")]
-    airfield = [bar("Runway", [0.5, 1], [0, -70], [1400, 26], "#3c3f42"),
-                bar("Stripe", [0.5, 1], [0, -70], [1200, 4], "#e8e2cf"),
+             disc("Fire", [0.5, 1], [40, -GROUND - 16], [60, 40], "#ff8a3a"),
+             disc("Glow", [0.5, 1], [40, -GROUND - 16], [180, 90], "#ff8a3a44")]
+    airfield = [bar("Runway", [0.5, 1], [0, -GROUND - 13], [1400, 26], "#3c3f42"),
+                bar("Stripe", [0.5, 1], [0, -GROUND - 13], [1200, 4], "#e8e2cf"),
                 disc("Sun", [0.2, 0.35], [0, 0], [170, 170], "#ffd08a"),
                 helicopter_shape("Helicopter", 120, 60, 1.4),
-                bar("Hangar", [0.5, 1], [-420, -150], [260, 140], "#4a4f45"),
-                half_disc("HangarRoof", [0.5, 1], [-420, -220], [260, 120], "#40453c")]
+                bar("Hangar", [0.5, 1], [-420, -GROUND - 70], [260, 140], "#4a4f45"),
+                half_disc("HangarRoof", [0.5, 1], [-420, -GROUND - 140], [260, 120], "#40453c")]
     drop = [disc("Sun", [0.75, 0.2], [0, 0], [140, 140], "#fff1c9"),
             helicopter_shape("Helicopter", -380, -230, 0.7),
             canopy_icon("Chute1", [0.5, 0.5], [-40, -120], 1.0),

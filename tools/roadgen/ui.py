@@ -59,20 +59,20 @@ def round_button(name, anchor, pos, size, caption, on_click=(), color="#2e5d8aee
     return o
 
 
-def chevrons(color="#ffffff"):
-    """Two arrow heads pointing right (skip), from rotated-looking steps of small bars."""
-    out = []
-    for k, x0 in enumerate([-14, 6]):
-        for i in range(5):
-            dy = (i - 2) * 7
-            out.append(bar(f"Chevron{k}{i}", [0.5, 0.5], [x0 + (2 - abs(i - 2)) * 6, dy - 6], [8, 8], color))
-    return out
+def glyph(sprite, size, y=0, color="#ffffff"):
+    """A white icon of the menu's set (tools/menugen/icons.py), so the road's buttons match the menu's."""
+    return [obj("Icon", [rect([0.5, 0.5], [0, y], [size, size], [0.5, 0.5]),
+                         comp("Image", color=color, sprite=f"ui/{sprite}", raycastTarget=False)])]
 
 
-def arrow_down(color="#ffffff"):
-    """A thick arrow pointing down (jump, boost)."""
-    return [bar("Shaft", [0.5, 0.5], [0, -16], [14, 30], color)] + [
-        bar(f"Head{i}", [0.5, 0.5], [0, 4 + i * 5], [36 - i * 9, 6], color) for i in range(4)]
+def chevrons(size=56):
+    """Skip: two arrow heads pointing right, above the caption."""
+    return glyph("skip", size, -size * 0.22)
+
+
+def arrow_down(size=70):
+    """A thick arrow pointing down (jump, boost), above the caption."""
+    return glyph("down", size, -size * 0.2)
 
 
 def loading_screen(name, component, title, caption, tips, banner):
