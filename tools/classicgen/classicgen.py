@@ -173,7 +173,7 @@ def gun_card(place, gun):
                              [bind(C + "/GunsPanel", "gunBuyButton", number, "buyGuns")], color=GREEN, kind="coin"))
         # The lock over a gun still for sale.
         children.append(obj(f"Lock{number}", [at([0, -100], [400, 140]), comp("Image", color="#0b131cb0",
-                                                                            raycastTarget=False)],
+                                                                            sprite="ui/picture", raycastTarget=False)],
                             [disc("Badge", [0, 0], 86, RED), icon("lock", 56)]))
     else:
         children.append(select)

@@ -32,7 +32,6 @@ def inactive(o):
 # ------------------------------------------------------------------ palette (the main menu's)
 NAVY = "#0d1826"
 CARD = "#1b3350e8"
-CARD_EDGE = "#2f7fd1"
 BLUE = "#2f7fd1"
 BLUE_DARK = "#1b3350"
 AMBER = "#ff9f1c"
@@ -92,7 +91,7 @@ def stroke(name, a, b, width, color):
 # ------------------------------------------------------------------ icons (drawn in a square of side s)
 # Icons the main menu draws as pictures (tools/menugen/icons.py): the same ones here, so both front ends match.
 MENU_PICTURES = {"play": "ui/play", "back": "ui/back", "next": "ui/next", "left": "ui/prev", "right": "ui/next",
-                 "coin": "ui/coin", "lock": "ui/lock", "check": "ui/check"}
+                 "coin": "ui/coin", "lock": "ui/lock", "check": "ui/check", "shield": "ui/armour", "home": "ui/home"}
 
 
 def icon(kind, s, color=WHITE):
@@ -194,10 +193,8 @@ def pill(name, pos, size, caption, on_click, color=GREEN, kind=None, font=24, an
 
 
 def card(name, pos, size, children=(), anchor=(0.5, 0.5), color=CARD):
-    """A panel card with a lighter top edge."""
-    w, h = size
-    edge = box("Edge", [0, 0], [w, 4], CARD_EDGE, anchor=(0.5, 0), pivot=(0.5, 0))
-    return obj(name, [at(pos, size, anchor), comp("Image", color=color)], [edge] + list(children))
+    """A panel card with rounded corners, as the main menu's windows have."""
+    return obj(name, [at(pos, size, anchor), comp("Image", color=color, sprite="ui/window")], list(children))
 
 
 def bar(name, pos, width, value, caption, color=AMBER):

@@ -214,6 +214,9 @@ ICONS = {
     "grenade": grenade,
     "keyboard": keyboard,
     "next": lambda: chevron("right"),
+    "armour": lambda: minus(shield(False), segment(0.5, 0.2, 0.5, 0.8, 0.08)),
+    "home": lambda: union(polygon([(0.5, 0.14), (0.88, 0.5), (0.12, 0.5)]),
+                          minus(box(0.5, 0.64, 0.26, 0.2), box(0.5, 0.72, 0.07, 0.12))),
     "skip": lambda: union(*[segment(x0 + dx, y0, x0 + dx + 0.2 * sx, 0.5, 0.1)
                             for dx in (0.0, 0.24) for x0, y0, sx in ((0.26, 0.27, 1), (0.26, 0.73, 1))]),
     "down": lambda: union(segment(0.5, 0.16, 0.5, 0.56, 0.16), polygon([(0.2, 0.5), (0.8, 0.5), (0.5, 0.86)])),
@@ -229,6 +232,7 @@ PANELS = {
     "tab": (220, 64, 22),
     "tile": (128, 128, 26),
     "notice": (560, 150, 28),
+    "picture": (400, 140, 18),
 }
 
 
