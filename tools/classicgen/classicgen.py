@@ -126,7 +126,7 @@ def soldier_page():
     page = screen("CharacterSelection", "CHOOSE YOUR SOLDIER", [
         round_button(f"Pick{i + 1}", [96 + i * 150, -112], 104, "person",
                      [bind(C + "/CharacterSelection", "PlayerSelection", i, "PlayerSelectionManger")], s[0],
-                     color=BLUE_DARK, anchor=(0, 1))
+                     color=s[2][0], anchor=(0, 1))  # each in his uniform's colour
         for i, s in enumerate(SOLDIERS)] + [soldier_card(i, s) for i, s in enumerate(SOLDIERS)] + [
         next_button("Next", startpanel_call("CharacterNext")),
     ], back=("back", startpanel_call("BackofCharacterSelection")), dim=False)

@@ -31,7 +31,7 @@ def inactive(o):
 
 # ------------------------------------------------------------------ palette (the main menu's)
 NAVY = "#0d1826"
-CARD = "#1b3350e8"
+CARD = "#1b3350ff"
 BLUE = "#2f7fd1"
 BLUE_DARK = "#1b3350"
 AMBER = "#ff9f1c"

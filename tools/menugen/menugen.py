@@ -316,8 +316,8 @@ def missions_menu():
     deploy = [menu_op("OpenMenu", "LevelSelection")]
     return panel("Missions", header("MISSIONS", "Choose your operation") + [back_button(),
         card("Mission1", -340, "", "", False, deploy),
-        card("Mission2", 0, "DESERT FOX", "Hunt the convoy across the dunes.", True),
-        card("Mission3", 340, "NIGHT OWL", "A rescue behind the lines, after dark.", True)])
+        card("Mission2", 0, "Desert Fox", "Hunt the convoy across the dunes.", True),
+        card("Mission3", 340, "Night Owl", "A rescue behind the lines, after dark.", True)])
 
 
 def level_grid(levels):
@@ -330,7 +330,7 @@ def level_grid(levels):
         x = (col - 2) * (size + gap)
         y = (row - 2) * (size + gap)
         extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 30, color=NAVY),
-                 image("Selected", [0.5, 0.5], [0, 0], [size + 14, size + 14], WHITE, "ring", active=False)]
+                 image("Selected", [0.5, 0.5], [0, 0], [size + 14, size + 14], ORANGE, "ring", active=False)]
         if levels[i]["isSniperLevel"]:
             extra.append(image("Scope", [0, 0], [10, 10], [30, 30], BLUE, "circle", [icon("aim", 22, WHITE)]))
         if i > 0:
