@@ -1,8 +1,10 @@
+#include "app/AllocatorTuning.h"
 #include "app/App.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+  pd::tuneAllocator();
   pd::AppOptions options;
   std::string message;
   if (auto status = pd::AppOptions::parse(argc, argv, options, message)) {
