@@ -342,7 +342,7 @@ def interface():
                      color="#c98a2bee", active=False, component="ControlButton", release=[call("boostReleased")]),
         round_button("Skip", [1, 0], [-90, 150], 110, "SKIP", [call("SkipButton")], icon=chevrons(), active=False),
         panel,
-    ])
+    ], focus=True)
 
 
 def scene():

@@ -91,7 +91,8 @@ def story():
                     "Jump, open the canopy, land and clear them out.", False)]
     c = "/Canvas"
     objects = advertising() + [
-        canvas(pics + [skip_button("/Story", "firstcutsceen")]),
+        canvas(pics + [skip_button("/Story", "firstcutsceen")], focus=True,
+               back=[bind("/Story", "skip", component="firstcutsceen")]),
         obj("Story", [comp("firstcutsceen", Image1=c + "/Image1", Image2=c + "/Image2", Image3=c + "/Image3")])]
     return {"name": "Intro Images", "$comment": COMMENT, "objects": objects}
 
@@ -103,7 +104,7 @@ def skip_only():
                 canopy_icon("Emblem", [0.5, 0.5], [0, -150], 1.0, color=GOLD, cords="#ffcc66cc", figure="#e8e2cf"),
                 label("Title", [0.5, 0.5], [0, 20], [1000, 80], "READY TO DROP", 60, color=GOLD),
                 label("Caption", [0.5, 0.5], [0, 80], [1000, 40], "Skip straight to the jump", 28),
-                skip_button("/Screen", "loding2")]),
+                skip_button("/Screen", "loding2")], focus=True, back=[bind("/Screen", "skip", component="loding2")]),
         obj("Screen", [comp("loding2")])]
     return {"name": "Skip Only", "$comment": COMMENT, "objects": objects}
 

@@ -11,7 +11,12 @@ GOLD = "#ffcc66"
 NIGHT = "#14202b"
 
 
-def canvas(children):
+def canvas(children, focus=False, back=()):
+    """A screen's canvas; with `focus`, keyboard and gamepad players get the menu's focus ring over its buttons
+    (Enter or A presses, Escape or B fires `back`)."""
+    if focus:
+        children = list(children) + [obj("Focus", [stretch(), comp("FocusNavigator", onBack=list(back), color="#ffffff",
+                                                                   wideSprite="ui/pill_ring")])]
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], children)
 
 
