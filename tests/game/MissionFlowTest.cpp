@@ -15,6 +15,18 @@ using ::testing::ElementsAre;
 GameManager& manager() { return *GameManager::instance(); }
 InputControl& bridge(Engine& e) { return *e.world().findComponent<InputControl>(); }
 
+TEST_F(GameTest, TwoDeathsInOneFrameCountTwiceOnTheBonusFigure) {
+  startLevel({{.target = 3, .terrorists = 3}});
+  kill("/Levels/Level0/T0");
+  kill("/Levels/Level0/T1");  // one blast, two terrorists
+  frames(1);
+  EXPECT_EQ(text("/HUD/Kills"), "2");
+  EXPECT_EQ(text("/HUD/Reward"), "200");
+  kill("/Levels/Level0/T2");
+  frames(1);
+  EXPECT_EQ(text("/HUD/Reward"), "300");
+}
+
 TEST_F(GameTest, TheLastNeededKillWinsAfterThreeRealSecondsOfSlowMotionAndPaysOnce) {
   prefs().SetInt("TotalLevels", 1);
   prefs().SetInt("TotalCash", 15);

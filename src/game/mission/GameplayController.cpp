@@ -23,6 +23,7 @@
 #include "game/monetization/FbLogger.h"
 #include "game/monetization/Monotization.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pd {
@@ -194,7 +195,9 @@ void GameplayController::onFrame() {
   }
   if (updateCall) {
     if (TerroristAI::giveReward) {
-      gameplayRewaded += 100;
+      // 100 a death: deaths in one frame (one grenade, two terrorists) raise the flag once but count each.
+      gameplayRewaded += 100 * std::max(1, TerroristAI::Mykills - rewardedKills_);
+      rewardedKills_ = TerroristAI::Mykills;
       write(gamePlayReward, std::to_string(gameplayRewaded));
       TerroristAI::giveReward = false;
     }

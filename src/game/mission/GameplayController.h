@@ -115,6 +115,7 @@ class GameplayController : public Component {
   static constexpr int kMaxUnlockLevels = kMaxOpenLevels + 1;
   void leaveLevel(int buildIndex);
   bool resultShown_ = false;  // the complete or failed panel is up: the level's course is over
+  int rewardedKills_ = 0;     // the kills the bonus figure has counted
   bool grenadeHeld_ = false;  // the tutorial holds the grenade button back
 };
 
