@@ -36,7 +36,7 @@ def terrorist():
             comp("Animator", controller="terrorist"),
             comp("AudioSource", spatialBlend=1.0, minDistance=2, maxDistance=60),
             comp("TerroristAI", agent=".", model="./Model", muzzle="./Model/Muzzle", animator=".",
-                 FireSound="shot_ak47", AlertDialogues=["alert1", "alert2", "alert3"],
+                 FireSound="shot_ak47", AlertDialogues=["alert1", "alert2", "alert3"], DeathSound="death",
                  ShootingDistance=12, FireRate=0.6, PlayerDamageApply=3.5),
         ],
         "children": [

@@ -49,6 +49,7 @@ PD_REGISTER(TerroristAI) {
       .PD_FIELD(TerroristAI, PlayerDamageApply)
       .PD_FIELD(TerroristAI, FireSound)
       .PD_FIELD(TerroristAI, AlertDialogues)
+      .PD_FIELD(TerroristAI, DeathSound)
       .PD_FIELD(TerroristAI, CanFire)
       .PD_FIELD(TerroristAI, _fireRateCounter)
       .PD_FIELD(TerroristAI, shootTimer)
@@ -374,6 +375,7 @@ void TerroristAI::OnDead(const glm::vec3& dir) {
   startRoutine(rewardOnEnimiDead());
   giveReward = true;
   if (auto* a = animator.get()) a->Play("Dead");
+  if (auto* a = Audios.get(); a && !DeathSound.empty()) a->PlayOneShot(DeathSound);
   --GameplayController::deadCounter;
   ++Mykills;
   Engine::current().world().destroy(&object(), 2.0f);

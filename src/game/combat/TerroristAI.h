@@ -54,6 +54,7 @@ class TerroristAI : public Component, public HitReceiver {
   float PlayerDamageApply = 3.5f;          ///< damage of one shot on the player
   std::string FireSound;                   ///< played once per shot
   std::vector<std::string> AlertDialogues; ///< one plays when it becomes alerted
+  std::string DeathSound;                  ///< its cry as it falls, so a kill is heard as well as seen
   bool CanFire = false;                    ///< the fire step runs
   float _fireRateCounter = 0;
   float shootTimer = 0;

@@ -23,7 +23,7 @@ json terroristObject(int i, const TerroristSpec& s) {
   json ai = {{"agent", "."},        {"model", "./Model"},        {"muzzle", "./Model/Muzzle"},
              {"animator", "."},     {"wayPoints", "./Waypoints"}, {"_StartBehave", s.start},
              {"_AlertBehave", s.alert}, {"canAlertOther", s.startsAlerted}, {"FireSound", "shot_ak47"},
-             {"AlertDialogues", {"alert1", "alert2", "alert3"}}};
+             {"AlertDialogues", {"alert1", "alert2", "alert3"}}, {"DeathSound", "death"}};
   for (auto& [k, v] : s.fields.items()) ai[k] = v;
   json waypoints = json::array();
   for (size_t w = 0; w < s.waypoints.size(); ++w)

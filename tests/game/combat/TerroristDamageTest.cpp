@@ -77,6 +77,7 @@ TEST_F(TerroristDamageTest, DeathReportsOnceShowsThePopUpForASecondAndRemovesThe
   EXPECT_EQ(alertLines(), 1);
   EXPECT_EQ(t.hit.rfind("Hitted_", 0), 0u);
   EXPECT_EQ(played("hit"), 1) << "the head zone's sound";
+  EXPECT_EQ(played("death"), 1) << "the kill is heard";
   frames(1);
   EXPECT_EQ(t.animator->GetCurrentAnimatorStateInfo(0).name, "Dead");
 
@@ -89,6 +90,7 @@ TEST_F(TerroristDamageTest, DeathReportsOnceShowsThePopUpForASecondAndRemovesThe
   EXPECT_FLOAT_EQ(t.Health, -20);
   EXPECT_EQ(t.hit, lastTrigger);
   EXPECT_EQ(played("hit"), 2);
+  EXPECT_EQ(played("death"), 1) << "one cry a death";
 
   advance(1.05);
   EXPECT_FALSE(at("/HUD/KillReward")->activeSelf()) << "hidden after one second";
