@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Show.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
+#include "kits/character/KitLayers.h"
 
 #include <utility>
 
@@ -114,6 +116,37 @@ void HorseController::HorseControlsDisable() {
     }
   riding = false;
   startRoutine(lookHint());
+}
+
+namespace {
+// The horse's chest, where scenery stops it, and how far its head reaches ahead of (and its rump behind) the
+// point it moves by. Knee-high scenery passes under the chest only in a jump.
+constexpr float kChestHeight = 0.6f;
+constexpr float kReach = 1.3f;
+}  // namespace
+
+void HorseController::onFrame() {
+  SceneObject* horse = HorseModel.get();
+  if (!riding || !horse) {
+    hasClear_ = false;
+    return;
+  }
+  // The gallop moved the horse in the last frame's late step; a move that ran it into the scenery is undone
+  // on the ground plane (its turn and its leap stay).
+  const glm::vec3 now = horse->position();
+  glm::vec3 step = now - clear_;
+  step.y = 0;
+  const float moved = glm::length(step);
+  if (hasClear_ && moved > 1e-4f) {
+    RaycastHit hit;
+    const glm::vec3 chest(clear_.x, now.y + kChestHeight, clear_.z);
+    if (Physics::Raycast(chest, step / moved, moved + kReach, hit, KitLayers::kGeometryMask, horse)) {
+      horse->setPosition({clear_.x, now.y, clear_.z});
+      return;
+    }
+  }
+  clear_ = now;
+  hasClear_ = true;
 }
 
 namespace {

@@ -37,6 +37,10 @@ class HorseController : public Component {
   std::string weaponsName = "FPS Weapons";
   std::string dropMarkerName = "PlayerPosition";
 
+  /// While ridden the horse stops at walls, houses and crates instead of galloping through them; it can
+  /// turn away, back off, or jump what is low enough.
+  void onFrame() override;
+
   /// The ride button: mounts the horse.
   void HorseControlsEnable();
   /// The dismount control: back on foot at "PlayerPosition".
@@ -50,6 +54,8 @@ class HorseController : public Component {
   Routine leap(Ref<SceneObject> horse, float groundY);
   void land();
   uint64_t leap_ = 0;      // the jump's routine while airborne
+  bool hasClear_ = false;  // clear_ holds where the horse last stood clear of the scenery
+  glm::vec3 clear_{0};
   float groundY_ = 0.0f;   // the horse's height before it left the ground
   struct Parked {
     Ref<SceneObject> object;

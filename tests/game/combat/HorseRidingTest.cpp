@@ -185,6 +185,40 @@ TEST_F(HorseRidingTest, TheJumpButtonLeapsTheRiddenHorseOnceAndSetsItDownWhereIt
   EXPECT_EQ(horseAt.position().y, 0.0f);
 }
 
+TEST_F(HorseRidingTest, TheGallopStopsAtAWallAndAJumpClearsAKneeHighOne) {
+  auto wall = [&](const char* name, float z, float height) {
+    SceneObject& o = engine.world().create(name);
+    o.setPosition({0, height / 2, z});
+    o.addComponent<Collider>().size = {6, height, 0.5f};
+  };
+  wall("Wall", 8, 3);
+  wall("Sandbags", 4, 0.8f);
+  SceneObject& at0 = *at("/Horse");
+  horse().applyRootMotion = true;
+  riding().HorseControlsEnable();
+  frames(1);
+  horse().SetBool("Run", true);
+  // Galloping at the sandbags stops short of them.
+  advance(1.5);
+  EXPECT_LT(at0.position().z, 4 - 1.0f);
+  EXPECT_GT(at0.position().z, 1.0f) << "it did gallop up to them";
+  // Over them in a leap, then up against the wall, whose face it never passes.
+  riding().HorseJump();
+  advance(3);
+  EXPECT_GT(at0.position().z, 4.5f) << "the jump carried it over the sandbags";
+  EXPECT_LT(at0.position().z, 8 - 1.0f);
+  EXPECT_EQ(at0.position().y, 0.0f);
+  // Turned about, it gallops away freely.
+  at0.setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  const float before = at0.position().z;
+  horse().SetBool("Run", false);
+  advance(0.2);
+  riding().HorseJump();
+  horse().SetBool("Run", true);
+  advance(0.5);
+  EXPECT_LT(at0.position().z, before - 2);
+}
+
 TEST_F(HorseRidingTest, RideButtonStaysWhileThePlayerIsInAnyRideVolume) {
   auto& detection = playerObject().addComponent<PlayerCollisionDetection>();
   frames(1);
