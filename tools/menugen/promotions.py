@@ -3,7 +3,7 @@ splash over the menu each time it is entered. Each is hidden until the promotion
 crosspromoHelper.Api; empty switches them off), and each has a close control that removes it for this visit."""
 from levelgen import bind, comp, obj
 
-GLASS = "#0f1f33f8"
+SOLID = "#0f1f33ff"
 GLASS_LIGHT = "#1b3350ff"
 GREEN = "#35b24a"
 ORANGE = "#ff9f1c"
@@ -58,7 +58,8 @@ def main_menu_promotions(panel_path):
 def splash(canvas_path):
     """Over the whole menu: the service's pick with its header, icon and name, INSTALL and a close control."""
     path = canvas_path + "/PromoSplash"
-    window = obj("Window", [_rect([0.5, 0.5], [0, 0], [760, 560]), comp("Image", color=GLASS, sprite="ui/window")], [
+    # Solid, so nothing of the menu's buttons shows through the window over them.
+    window = obj("Window", [_rect([0.5, 0.5], [0, 0], [760, 560]), comp("Image", color=SOLID, sprite="ui/window")], [
         obj("Header", [_rect([0.5, 0], [0, 164], [712, 278]), comp("Image"),
                        comp("Button", onClick=[bind(path, "BannerClick")])]),
         obj("Icon", [_rect([0, 1], [104, -150], [124, 124]), comp("Image", raycastTarget=False)]),
