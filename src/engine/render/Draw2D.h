@@ -21,10 +21,16 @@ struct Rect2D {
 };
 
 /// A vertex of the 2-D layer: canvas position, texture coordinate (0,0 = top-left of the image) and colour.
+/// Round plain shapes (discs, whole rings) are a few large triangles whose edges the fragment stage cuts:
+/// their uv is the offset from the centre in outer radii and `hole` the inner radius's share of the outer
+/// (kNoHole for a disc); every other vertex keeps kNotRound.
 struct Vertex2D {
+  static constexpr float kNotRound = -2.0f;
+  static constexpr float kNoHole = -1.0f;
   glm::vec2 pos;
   glm::vec2 uv;
   glm::vec4 color;
+  float hole = kNotRound;
 };
 
 /// A run of indices drawn with one texture and one clip rectangle.
@@ -121,6 +127,7 @@ class Draw2D {
  private:
   void beginBatch(const ImagePtr& texture);
   void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
+  void roundBand(glm::vec2 centre, float inner, float outer, const glm::vec4& color);
   void radial(const Rect2D& r, const glm::vec4& color, const ImageFill& fill);
 
   std::shared_ptr<Font> font_;

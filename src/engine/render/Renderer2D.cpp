@@ -10,25 +10,34 @@ const char* kVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aHole;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vHole;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vHole = aHole;
   gl_Position = vec4(aPos.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPos.y / uCanvas.y * 2.0, 0.0, 1.0);
 }
 )";
 const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in float vHole;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   fragColor = vColor * texture(uTex, vUv);
 #else
-  fragColor = vColor;
+  // A disc or ring: uv is the offset from the centre in radii; both edges fade over one device pixel. The
+  // derivatives are taken outside any branch, as they must be on every GPU.
+  float d = length(vUv);
+  float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+  float cut = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0) * clamp((d - vHole) / pixel + 0.5, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * (vHole > -1.5 ? cut : 1.0));
 #endif
 }
 )";
@@ -60,6 +69,9 @@ bool Renderer2D::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                           reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, hole)));
   }
   glBindVertexArray(0);
   program_.use();

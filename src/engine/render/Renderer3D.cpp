@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -58,7 +59,7 @@ in float vAlpha;
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec3 uEye;
-uniform vec4 uFog;
+uniform vec2 uFog;  // linear: the start and 1 / (end - start); exponential: the density squared
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -67,21 +68,23 @@ void main() {
 #else
   const vec4 t = vec4(1.0);
 #endif
-  // Fog per pixel: large faces (a ground slab, a long wall) would fog wrongly between far-off corners.
-  float d = distance(vWorld, uEye);
-  float f = 0.0;
-  if (uFog.x > 0.5 && uFog.x < 1.5) {
-    f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-  } else if (uFog.x > 1.5) {
-    float x = uFog.w * d;
-    f = 1.0 - exp(-x * x);
-  }
+  // Fog per pixel: large faces (a ground slab, a long wall) would fog wrongly between far-off corners. Each
+  // fog mode is its own program, so no pixel tests the mode.
+#if defined(FOG_LINEAR)
+  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+#elif defined(FOG_EXPONENTIAL)
+  vec3 v = vWorld - uEye;
+  float f = 1.0 - exp(-uFog.x * dot(v, v));
+#else
+  const float f = 0.0;
+#endif
   fragColor = vec4(mix(vLit * t.rgb, uFogColor, f), vAlpha * t.a);
 }
 )";
 
 // The sky covers every open pixel, so its per-pixel work is kept small: the view ray is linear across the
-// screen and comes from the vertex stage, and the sun's sharp powers are taken by repeated squaring.
+// screen and comes from the vertex stage, the gradient takes no power and the sun's sharp powers are taken by
+// repeated squaring.
 const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
@@ -107,13 +110,13 @@ uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vRay);
-  vec3 c;
-  if (dir.y >= 0.0) {
-    c = mix(uHorizon, uZenith, pow(dir.y, 0.6));
-  } else {
-    // Below the horizon the haze holds for a while, so the edge of a finite ground melts into it.
-    c = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -dir.y));
-  }
+  // Up to the zenith the colour follows the height to the power 0.6, here as q (0.618 + 0.618 q - 0.240 q^2)
+  // with q its square root (within 0.005 of the power everywhere): a square root is far cheaper than a power.
+  // Below the horizon the haze holds for a while, so the edge of a finite ground melts into it.
+  float q = sqrt(max(dir.y, 0.0));
+  vec3 up = mix(uHorizon, uZenith, q * (0.618 + q * (0.618 - 0.240 * q)));
+  vec3 down = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -dir.y));
+  vec3 c = dir.y >= 0.0 ? up : down;
   float s = max(dot(dir, uToLight), 0.0);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
   float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
@@ -149,14 +152,18 @@ Renderer3D::~Renderer3D() {
 
 bool Renderer3D::init(std::string& error) {
   // Untextured surfaces skip the texture fetch, the dearest part of a pixel on a software renderer.
-  if (!meshProgram_.build(kMeshVs, kMeshFs, error, "#define TEXTURED\n")) return false;
-  if (!plainProgram_.build(kMeshVs, kMeshFs, error)) return false;
+  const char* fogDefines[kFogModes] = {"", "#define FOG_LINEAR\n", "#define FOG_EXPONENTIAL\n"};
+  for (int fog = 0; fog < kFogModes; ++fog) {
+    const std::string textured = std::string(fogDefines[fog]) + "#define TEXTURED\n";
+    if (!meshPrograms_[fog][1].build(kMeshVs, kMeshFs, error, textured.c_str())) return false;
+    if (!meshPrograms_[fog][0].build(kMeshVs, kMeshFs, error, fogDefines[fog])) return false;
+    meshPrograms_[fog][1].use();
+    glUniform1i(meshPrograms_[fog][1].uniform("uTex"), 0);
+  }
   if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
   glGenBuffers(kRing, instanceBuffers_);
   instanceBuffer_ = instanceBuffers_[0];
   glGenVertexArrays(1, &skyVao_);
-  meshProgram_.use();
-  glUniform1i(meshProgram_.uniform("uTex"), 0);
   return true;
 }
 
@@ -323,24 +330,30 @@ void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const 
   glm::vec3 dir = glm::length(env.lightDirection) > 0 ? glm::normalize(env.lightDirection) : glm::vec3(0, -1, 0);
   glm::vec3 toLight = -dir;
   glm::vec3 light = env.lightColor * env.lightIntensity;
-  for (GlProgram* p : {&meshProgram_, &plainProgram_}) {
+  const int fog = std::clamp(int(env.fogMode), 0, kFogModes - 1);
+  const glm::vec2 fogTerms = env.fogMode == FogMode::Exponential
+                                 ? glm::vec2(env.fogDensity * env.fogDensity, 0.0f)
+                                 : glm::vec2(env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f));
+  GlProgram& meshProgram = meshPrograms_[fog][1];
+  GlProgram& plainProgram = meshPrograms_[fog][0];
+  for (GlProgram* p : {&meshProgram, &plainProgram}) {
     p->use();
     glUniformMatrix4fv(p->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(p->uniform("uToLight"), 1, glm::value_ptr(toLight));
     glUniform3fv(p->uniform("uLightColor"), 1, glm::value_ptr(light));
     glUniform3fv(p->uniform("uAmbient"), 1, glm::value_ptr(env.ambientColor));
     glUniform3fv(p->uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform4f(p->uniform("uFog"), float(int(env.fogMode)), env.fogStart, env.fogEnd, env.fogDensity);
+    glUniform2fv(p->uniform("uFog"), 1, glm::value_ptr(fogTerms));
     glUniform3fv(p->uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
   }
   glActiveTexture(GL_TEXTURE0);
   GLuint boundTexture = 0;
-  const GlProgram* current = &plainProgram_;
+  const GlProgram* current = &plainProgram;
   for (const DrawBatch& b : queue_.batches()) {
     if (b.translucent != translucent) continue;
     auto it = meshes_.find(b.mesh);
     if (it == meshes_.end()) continue;
-    const GlProgram* wanted = b.texture ? &meshProgram_ : &plainProgram_;
+    const GlProgram* wanted = b.texture ? &meshProgram : &plainProgram;
     if (wanted != current) {
       wanted->use();
       current = wanted;

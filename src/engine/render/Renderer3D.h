@@ -69,7 +69,10 @@ class Renderer3D {
   };
   void drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env);
 
-  GlProgram meshProgram_, plainProgram_, skyProgram_;
+  // The mesh programs per fog mode (None, Linear, Exponential), untextured and textured.
+  static constexpr int kFogModes = 3;
+  GlProgram meshPrograms_[kFogModes][2];
+  GlProgram skyProgram_;
   // A ring of instance buffers: each frame writes the one the GPU finished with longest ago, in place.
   static constexpr int kRing = 3;
   GLuint instanceBuffers_[kRing] = {};

@@ -111,17 +111,64 @@ TEST(Draw2D, RadialFillCoversItsShareAndSweepsFromTheOrigin) {
   }
 }
 
-TEST(Draw2D, RoundShapesCoverTheirAreaInsideTheirRadiusWithARimOneDevicePixelSoft) {
+// Whether p lies inside any of the list's triangles.
+bool covers(const Draw2D& d, glm::vec2 p) {
+  const auto& v = d.vertices();
+  const auto& idx = d.indices();
+  auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const glm::vec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
+    const float s0 = cross(a, b, p), s1 = cross(b, c, p), s2 = cross(c, a, p);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+  }
+  return false;
+}
+
+TEST(Draw2D, DiscsAndWholeRingsAreAFewTrianglesJustOutsideTheShapeThatTheFragmentStageCuts) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    const char* what;
+    float inner, outer, density;
+  };
+  for (const Case& c : {Case{"dot", 0, 3, 1}, Case{"button", 0, 40, 1}, Case{"button, dense screen", 0, 40, 2},
+                        Case{"rim", 37, 40, 1}, Case{"band", 30, 40, 1}, Case{"scope mask", 300, 1500, 1}}) {
+    SCOPED_TRACE(c.what);
+    Draw2D d;
+    d.setPixelScale(c.density);
+    const glm::vec2 centre(100, 100);
+    d.ring(centre, c.inner, c.outer, glm::vec4(1));
+    // What the fragment stage needs: the offset from the centre in outer radii and the hole's share.
+    for (const Vertex2D& v : d.vertices()) {
+      EXPECT_NEAR(glm::distance(v.uv, (v.pos - centre) / c.outer), 0.0f, 1e-5f);
+      EXPECT_FLOAT_EQ(v.hole, c.inner > 0 ? c.inner / c.outer : Vertex2D::kNoHole);
+    }
+    // The triangles hold the whole soft rim of both edges, leave out the middle of the hole, and waste little.
+    const float soft = 0.5f / c.density;
+    for (int i = 0; i < 360; ++i) {
+      const glm::vec2 dir(std::cos(float(i) * kPi / 180), std::sin(float(i) * kPi / 180));
+      EXPECT_TRUE(covers(d, centre + dir * (c.outer + soft))) << i;
+      EXPECT_TRUE(covers(d, centre + dir * std::max(0.0f, c.inner - soft))) << i;
+      if (c.inner > 4) {
+        EXPECT_FALSE(covers(d, centre + dir * (c.inner - 2.0f))) << i;
+      }
+    }
+    const float outside = c.outer + 2 * soft, hole = std::max(0.0f, c.inner - 2 * soft);
+    EXPECT_LT(coveredArea(d), kPi * (outside * outside - hole * hole) * 1.1f);
+    EXPECT_LE(d.indices().size(), 3u * 2 * 64);
+  }
+}
+
+TEST(Draw2D, ArcsCoverTheirAreaInsideTheirRadiusWithARimOneDevicePixelSoft) {
   constexpr float kPi = 3.14159265f;
   struct Case {
     const char* what;
     float inner, outer, start, sweep, density;
-    glm::vec2 quadrant;  // every vertex lies on this side of the centre (0: either)
+    glm::vec2 quadrant;  // every vertex lies on this side of the centre
   };
-  for (const Case& c : {Case{"disc", 0, 40, 0, 2 * kPi, 1, {0, 0}}, Case{"disc, dense screen", 0, 40, 0, 2 * kPi, 2, {0, 0}},
-                        Case{"band", 30, 40, 0, 2 * kPi, 1, {0, 0}},
-                        Case{"top-right arc", 30, 40, 0, kPi / 2, 1, {1, -1}},
-                        Case{"bottom-left arc", 30, 40, kPi, kPi / 2, 1, {-1, 1}}}) {
+  for (const Case& c : {Case{"top-right arc", 30, 40, 0, kPi / 2, 1, {1, -1}},
+                        Case{"top-right arc, dense screen", 30, 40, 0, kPi / 2, 2, {1, -1}},
+                        Case{"bottom-left arc", 30, 40, kPi, kPi / 2, 1, {-1, 1}},
+                        Case{"filled wedge", 0, 40, kPi / 2, kPi / 2, 1, {1, 1}}}) {
     SCOPED_TRACE(c.what);
     Draw2D d;
     d.setPixelScale(c.density);
@@ -131,6 +178,7 @@ TEST(Draw2D, RoundShapesCoverTheirAreaInsideTheirRadiusWithARimOneDevicePixelSof
     const float area = (c.outer * c.outer - c.inner * c.inner) * c.sweep * 0.5f;
     EXPECT_NEAR(coveredArea(d), area, area * 0.02f + c.outer * c.sweep * 2 * soft);
     for (const Vertex2D& v : d.vertices()) {
+      EXPECT_EQ(v.hole, Vertex2D::kNotRound);  // the strip's own colours fade its edges
       const float r = glm::distance(v.pos, centre);
       EXPECT_LE(r, c.outer + soft + 1e-3f);
       EXPECT_GE(r, std::max(0.0f, c.inner - soft) - 1e-3f);

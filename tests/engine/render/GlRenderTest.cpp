@@ -110,6 +110,35 @@ TEST_F(GlRender, DrawsLitMeshesOverTheSkyAndTheHudOnTop) {
   EXPECT_LT(pixel(px, int((kW - 30) * sx), 2).g, 100);  // clipped away: sky shows
 }
 
+TEST_F(GlRender, DiscsAndRingsAreSolidInsideClearOutsideAndSoftOverOnePixelAtEachEdge) {
+  Environment env = blueSky({1, 1, 1}, {0, 0, 0});
+  env.skyHorizon = {0, 0, 0};
+  r3_.renderEmpty(env, size_.x, size_.y);
+  const float scale = float(size_.x) / kW;
+  Draw2D hud;
+  hud.setPixelScale(scale);
+  // Centred on pixel centres, so the pixel k to the right of a centre lies k device pixels from it.
+  const glm::vec2 disc = glm::vec2(40.5f, 60.5f) / scale, ring = glm::vec2(115.5f, 60.5f) / scale;
+  hud.disc(disc, 25 / scale, {1, 1, 1, 1});
+  hud.ring(ring, 15 / scale, 30 / scale, {1, 1, 1, 1});
+  r2_.render(hud, kW, kH, size_.x, size_.y, r3_.textures());
+  auto px = Screenshot::read(size_.x, size_.y);
+  struct Probe {
+    glm::vec2 centre;
+    int offset, expect;
+  };
+  for (const Probe& p : {Probe{disc, 0, 255}, Probe{disc, 24, 255}, Probe{disc, 25, 128}, Probe{disc, 26, 0},
+                         Probe{ring, 0, 0}, Probe{ring, 14, 0}, Probe{ring, 15, 128}, Probe{ring, 16, 255},
+                         Probe{ring, 29, 255}, Probe{ring, 30, 128}, Probe{ring, 31, 0}}) {
+    const glm::vec2 at = p.centre * scale;
+    SCOPED_TRACE(testing::Message() << "at " << p.offset << " px from " << at.x);
+    for (glm::ivec2 dir : {glm::ivec2(1, 0), glm::ivec2(0, 1), glm::ivec2(-1, 0)}) {
+      const glm::ivec2 pos = glm::ivec2(at) + dir * p.offset;
+      EXPECT_NEAR(pixel(px, pos.x, pos.y).r, p.expect, 24);
+    }
+  }
+}
+
 TEST_F(GlRender, FogFadesDistantMeshesIntoTheFogColour) {
   Environment env;
   env.fogMode = FogMode::Linear;
