@@ -1,4 +1,4 @@
-// deps: paradrop_engine_render paradrop_engine_core
+// deps: paradrop_engine_render
 // A level-sized scene of about 3,000 primitives (terrain, compound walls, houses, crates, barrels, trees,
 // rocks, soldiers and a horse) with its HUD, drawn at 1280 x 720 through the render system.
 // Run with LP_NUM_THREADS=2 under Xvfb or SDL_VIDEODRIVER=offscreen to measure Mesa's software renderer on

@@ -2,6 +2,10 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
+# SDL is opened by the game at its first use (engine/os, SdlLibrary), not linked: modules get its headers
+# only. A program that calls SDL functions the game does not forward links SDL2::SDL2 itself.
+add_library(sdl2_headers INTERFACE)
+target_include_directories(sdl2_headers SYSTEM INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(simdjson REQUIRED)
