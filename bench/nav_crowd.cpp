@@ -49,6 +49,7 @@ void BM_NavCrowdFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   pd::NavCrowd crowd(l.mesh, n);
   std::vector<pd::NavAgentId> ids;
+  ids.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     ids.push_back(crowd.add({l.layout.spawns[i].x, 0.0f, l.layout.spawns[i].y}));
   }
