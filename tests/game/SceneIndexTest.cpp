@@ -2,6 +2,7 @@
 #include "game/core/SceneIndex.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

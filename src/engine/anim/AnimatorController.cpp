@@ -2,6 +2,8 @@
 
 #include "engine/core/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <set>

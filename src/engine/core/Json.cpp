@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <cstdint>

@@ -1,12 +1,13 @@
 #include "engine/settings/Settings.h"
 
-#include "engine/core/Registry.h"
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <system_error>
 #include <random>
+#include <system_error>
+#include <utility>
 
 namespace pd {
 namespace {
@@ -156,6 +157,29 @@ json differences(const json& defaults, const json& user) {
 
 }  // namespace
 
+struct Settings::Layers {
+  json defaults = json::object();
+  json user = json::object();
+  json sets = json::object();
+  json effective = json::object();
+};
+
+Settings::Settings() : layers_(std::make_unique<Layers>()) {}
+Settings::Settings(const Settings& other) : layers_(std::make_unique<Layers>(*other.layers_)) {}
+// A moved-from Settings stays usable (empty), like the value members it replaces.
+Settings::Settings(Settings&& other) noexcept : layers_(std::exchange(other.layers_, std::make_unique<Layers>())) {}
+Settings& Settings::operator=(const Settings& other) {
+  if (this != &other) *layers_ = *other.layers_;
+  return *this;
+}
+Settings& Settings::operator=(Settings&& other) noexcept {
+  std::swap(layers_, other.layers_);
+  return *this;
+}
+Settings::~Settings() = default;
+
+const json& Settings::tree() const { return layers_->effective; }
+
 std::string SettingsError::text() const {
   std::string out = source;
   if (!path.empty()) out += ": " + path;
@@ -188,7 +212,7 @@ Settings::Loaded Settings::build(Result<json> defaults, std::optional<Result<jso
   } else if (!defaults->is_object()) {
     out.errors.push_back({"defaults", "", "the document is not a JSON object"});
   } else {
-    out.settings.defaults_ = std::move(defaults).value();
+    out.settings.layers_->defaults = std::move(defaults).value();
   }
 
   if (!out.errors.empty()) {
@@ -201,8 +225,8 @@ Settings::Loaded Settings::build(Result<json> defaults, std::optional<Result<jso
       out.errors.push_back({userSource, "", user->error() + "; the whole file is ignored"});
     } else if (!(*user)->is_object()) {
       out.errors.push_back({userSource, "", "the document is not a JSON object; the whole file is ignored"});
-    } else if (auto ok = accept(out.settings.defaults_, **user, "", userSource, out.errors)) {
-      out.settings.user_ = std::move(*ok);
+    } else if (auto ok = accept(out.settings.layers_->defaults, **user, "", userSource, out.errors)) {
+      out.settings.layers_->user = std::move(*ok);
     }
   }
 
@@ -219,7 +243,7 @@ Settings& Settings::instance() {
 }
 
 const json* Settings::find(std::string_view path) const {
-  const json* node = &effective_;
+  const json* node = &layers_->effective;
   for (std::string_view part : splitPath(path)) {
     if (node->is_object()) {
       auto it = node->find(part);
@@ -270,7 +294,9 @@ std::string Settings::getString(std::string_view path, std::string fallback) con
   return (v && v->is_string()) ? v->get<std::string>() : fallback;
 }
 
-json Settings::getJson(std::string_view path, json fallback) const {
+json Settings::getJson(std::string_view path) const { return getJson(path, nullptr); }
+
+json Settings::getJson(std::string_view path, const json& fallback) const {
   const json* v = find(path);
   return v ? *v : fallback;
 }
@@ -284,7 +310,7 @@ std::optional<SettingsError> Settings::applySet(std::string_view assignment) {
   }
   const std::string_view path = assignment.substr(0, eq);
   const std::string_view text = assignment.substr(eq + 1);
-  auto schema = schemaAt(defaults_, path);
+  auto schema = schemaAt(layers_->defaults, path);
   if (auto* reason = std::get_if<std::string>(&schema)) return SettingsError{"--set", std::string(path), *reason};
   const json& node = *std::get<const json*>(schema);
 
@@ -301,21 +327,21 @@ std::optional<SettingsError> Settings::applySet(std::string_view assignment) {
   std::vector<SettingsError> errors;
   auto ok = accept(node, value, std::string(path), "--set", errors);
   if (!errors.empty()) return errors.front();
-  mergeInto(sets_, nestAt(path, std::move(*ok)));
+  mergeInto(layers_->sets, nestAt(path, std::move(*ok)));
   rebuild();
   return std::nullopt;
 }
 
 std::optional<SettingsError> Settings::setUser(std::string_view path, const json& value) {
-  auto schema = schemaAt(defaults_, path);
+  auto schema = schemaAt(layers_->defaults, path);
   if (auto* reason = std::get_if<std::string>(&schema)) return SettingsError{"user", std::string(path), *reason};
   std::vector<SettingsError> errors;
   auto ok = accept(*std::get<const json*>(schema), value, std::string(path), "user", errors);
   if (!errors.empty()) return errors.front();
   if (path.empty()) {
-    user_ = std::move(*ok);
+    layers_->user = std::move(*ok);
   } else {
-    mergeInto(user_, nestAt(path, std::move(*ok)));
+    mergeInto(layers_->user, nestAt(path, std::move(*ok)));
   }
   rebuild();
   return std::nullopt;
@@ -331,7 +357,7 @@ std::optional<SettingsError> Settings::saveUser(const std::filesystem::path& fil
   temp += ".tmp" + std::to_string(std::random_device{}());  // two games saving at once never share one
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << differences(defaults_, user_).dump(2) << '\n';
+    out << differences(layers_->defaults, layers_->user).dump(2) << '\n';
     out.flush();
     if (!out) {
       std::filesystem::remove(temp, ec);
@@ -347,9 +373,9 @@ std::optional<SettingsError> Settings::saveUser(const std::filesystem::path& fil
 }
 
 void Settings::rebuild() {
-  effective_ = defaults_;
-  mergeInto(effective_, user_);
-  mergeInto(effective_, sets_);
+  layers_->effective = layers_->defaults;
+  mergeInto(layers_->effective, layers_->user);
+  mergeInto(layers_->effective, layers_->sets);
 }
 
 }  // namespace pd

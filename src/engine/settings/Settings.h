@@ -1,10 +1,11 @@
 #pragma once
 #include "engine/core/Json.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +59,14 @@ class Settings {
   /// The settings the running game uses; the app installs the loaded ones at start.
   static Settings& instance();
 
+  /// Empty settings: every key reads as its fallback until loaded ones are assigned.
+  Settings();
+  Settings(const Settings& other);
+  Settings(Settings&& other) noexcept;
+  Settings& operator=(const Settings& other);
+  Settings& operator=(Settings&& other) noexcept;
+  ~Settings();
+
   /// An integer by dotted path, or `fallback` when absent or not an integer that fits.
   int getInt(std::string_view path, int fallback = 0) const;
   /// A number by dotted path (integers convert), or `fallback`.
@@ -66,8 +75,10 @@ class Settings {
   bool getBool(std::string_view path, bool fallback = false) const;
   /// A text by dotted path, or `fallback`.
   std::string getString(std::string_view path, std::string fallback = "") const;
-  /// A copy of the subtree at the dotted path (the whole tree for ""), or `fallback`.
-  nlohmann::json getJson(std::string_view path, nlohmann::json fallback = nullptr) const;
+  /// A copy of the subtree at the dotted path (the whole tree for ""), or null.
+  nlohmann::json getJson(std::string_view path) const;
+  /// A copy of the subtree at the dotted path, or `fallback`.
+  nlohmann::json getJson(std::string_view path, const nlohmann::json& fallback) const;
   /// Whether the dotted path names a value.
   bool has(std::string_view path) const;
 
@@ -79,18 +90,18 @@ class Settings {
   std::optional<SettingsError> saveUser(const std::filesystem::path& file) const;
 
   /// The effective tree: defaults with the player's and the command line's values merged in.
-  const nlohmann::json& tree() const { return effective_; }
+  const nlohmann::json& tree() const;
 
  private:
+  // The four trees live out of line, so only the files that read JSON compile the JSON library.
+  struct Layers;
+
   static Loaded build(Result<nlohmann::json> defaults, std::optional<Result<nlohmann::json>> user,
                       std::span<const std::string> sets, const std::string& userSource);
   void rebuild();
   const nlohmann::json* find(std::string_view path) const;
 
-  nlohmann::json defaults_ = nlohmann::json::object();
-  nlohmann::json user_ = nlohmann::json::object();
-  nlohmann::json sets_ = nlohmann::json::object();
-  nlohmann::json effective_ = nlohmann::json::object();
+  std::unique_ptr<Layers> layers_;
 };
 
 struct Settings::Loaded {

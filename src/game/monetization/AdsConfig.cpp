@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace pd {

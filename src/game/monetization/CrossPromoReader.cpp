@@ -3,6 +3,8 @@
 #include "engine/core/Json.h"
 #include "engine/net/WebLimits.h"
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 
 namespace pd {

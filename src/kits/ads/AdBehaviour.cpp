@@ -2,6 +2,8 @@
 
 #include "engine/settings/Settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace pd {

@@ -1,6 +1,7 @@
 #include "engine/settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <random>
