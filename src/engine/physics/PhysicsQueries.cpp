@@ -20,6 +20,22 @@ using treewalk::walkBox;
 
 bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+/// Visits the colliders whose boxes (grown by the ray's half extents when Grown) the ray enters before `best`:
+/// from the neighbourhood gathered around [lo, hi] when there is one, else along the trees. The visitor may
+/// lower `best`.
+template <bool Grown, class Visit>
+void visitAlongRay(PhysicsWorld::Impl& impl, const glm::vec3& lo, const glm::vec3& hi, const Ray& ray,
+                   const float& best, Visit&& visit) {
+  if (const NearbyColliders* near = impl.nearbyFor(lo, hi)) {
+    for (const NearbyColliders::Item& item : near->items) {
+      float enter;
+      if (treewalk::rayEntersAabb<Grown>(item.volume, ray, best, enter)) visit(item.index);
+    }
+  } else {
+    walkAlong<Grown>(*impl.broadphase, ray, best, visit);
+  }
+}
+
 /// True when a collider's local Y axis stands along the world's, so an upright capsule stays upright in it.
 bool upright(const btMatrix3x3& basis) { return std::fabs(basis[1][1]) > 1.0f - 1e-6f; }
 
@@ -289,14 +305,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     }
   };
   const glm::vec3 end = ray.origin + ray.dir * best;
-  if (const NearbyColliders* near = impl_->nearbyFor(glm::min(ray.origin, end), glm::max(ray.origin, end))) {
-    for (const NearbyColliders::Item& item : near->items) {
-      float enter;
-      if (treewalk::rayEntersAabb<false>(item.volume, ray, best, enter)) visit(item.index);
-    }
-  } else {
-    walkAlong<false>(*impl_->broadphase, ray, best, visit);
-  }
+  visitAlongRay<false>(*impl_, glm::min(ray.origin, end), glm::max(ray.origin, end), ray, best, visit);
   if (bestIndex < 0) return false;
   out.collider = impl_->idOf(uint32_t(bestIndex));
   out.user = impl_->entries[bestIndex].user;
@@ -387,14 +396,7 @@ bool PhysicsWorld::sweepCapsule(const glm::vec3& center, float radius, float hei
     }
   };
   const glm::vec3 end = center + motion;
-  if (const NearbyColliders* near = impl_->nearbyFor(glm::min(center, end) - grow, glm::max(center, end) + grow)) {
-    for (const NearbyColliders::Item& item : near->items) {
-      float enter;
-      if (treewalk::rayEntersAabb<true>(item.volume, ray, best, enter)) visit(item.index);
-    }
-  } else {
-    walkAlong<true>(*impl_->broadphase, ray, best, visit);
-  }
+  visitAlongRay<true>(*impl_, glm::min(center, end) - grow, glm::max(center, end) + grow, ray, best, visit);
   if (bestIndex < 0) return false;
   out.collider = impl_->idOf(uint32_t(bestIndex));
   out.user = impl_->entries[bestIndex].user;
