@@ -26,10 +26,12 @@ void frameDispatch(benchmark::State& state) {
   const int count = int(state.range(0));
   const int perObject = int(state.range(1));
   pd::Engine engine;
+  constexpr int kRoots = 10;
   std::vector<pd::SceneObject*> roots;
-  for (int r = 0; r < 10; ++r) roots.push_back(&engine.world().create("Root" + std::to_string(r)));
+  roots.reserve(kRoots);
+  for (int r = 0; r < kRoots; ++r) roots.push_back(&engine.world().create("Root" + std::to_string(r)));
   for (int i = 0; i < count / perObject; ++i) {
-    pd::SceneObject& o = engine.world().create("Obj" + std::to_string(i), roots[size_t(i % 10)]);
+    pd::SceneObject& o = engine.world().create("Obj" + std::to_string(i), roots[size_t(i % kRoots)]);
     for (int k = 0; k < perObject; ++k) o.addComponent<pd::BenchTicker>();
   }
   engine.frame();  // starts

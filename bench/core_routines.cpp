@@ -33,6 +33,7 @@ void sleepingRoutines(benchmark::State& state) {
   const int owners = int(state.range(1));
   pd::Engine engine;
   std::vector<pd::BenchSleeper*> sleepers;
+  sleepers.reserve(size_t(owners));
   for (int i = 0; i < owners; ++i)
     sleepers.push_back(&engine.world().create("Sleeper" + std::to_string(i)).addComponent<pd::BenchSleeper>());
   for (int i = 0; i < count; ++i) {

@@ -66,6 +66,7 @@ void BM_EnemiesMoveAndSlide(benchmark::State& state) {
   enemyShape.layer = 4;
   enemyShape.collisionMask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4);
   std::vector<std::unique_ptr<pd::CharacterBody>> enemies;
+  enemies.reserve(size_t(count));
   std::vector<glm::vec3> velocities(count, glm::vec3(0.0f));
   for (int i = 0; i < count; ++i)
     enemies.push_back(std::make_unique<pd::CharacterBody>(

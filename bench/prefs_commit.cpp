@@ -29,6 +29,7 @@ struct TempStore {
 
 std::vector<std::string> keys(int n) {
   std::vector<std::string> out;
+  out.reserve(size_t(n));
   for (int i = 0; i < n; ++i) out.push_back("key" + std::to_string(i));
   return out;
 }

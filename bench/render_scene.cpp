@@ -119,7 +119,7 @@ void buildLevel(Engine& engine) {
       float x = float(c) * 2.5f - 100, z = float(r) * 2.5f - 100;
       float d = std::max(std::abs(x), std::abs(z));
       float k = std::clamp((d - 42) / 20, 0.0f, 1.0f);
-      terrain.heights[size_t(r * terrain.columns + c)] *= k;
+      terrain.heights[size_t(r) * size_t(terrain.columns) + size_t(c)] *= k;
     }
   ++primitives;
 
@@ -220,7 +220,8 @@ void drawHud(RenderSystem& rs, float t) {
   // Buttons with labels; the reload ring fills.
   const char* labels[] = {"FIRE", "ZOOM", "JUMP", "CROUCH", "RELOAD", "GUN", "NADE"};
   for (int i = 0; i < 7; ++i) {
-    float x = c.x - 110 - float(i % 3) * 100, y = c.y - 110 - float(i / 3) * 95;
+    const int column = i % 3, row = i / 3;
+    float x = c.x - 110 - float(column) * 100, y = c.y - 110 - float(row) * 95;
     d.image({x, y, 84, 84}, circle, {0.1f, 0.1f, 0.1f, 0.45f});
     if (i == 4) d.image({x, y, 84, 84}, ring, {1, 0.85f, 0.25f, 0.9f}, {FillMethod::Radial, std::fmod(t, 1.0f)});
     TextStyle label;

@@ -8,7 +8,6 @@
 namespace pd::test {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 const std::string kHead = "****************** REPORT ****************************\n\n";

@@ -6,8 +6,6 @@
 namespace pd::test {
 namespace {
 
-using ::testing::IsEmpty;
-
 const char* const kGunKeys[] = {"Shotgun", "M4Rifle", "AK47", "SniperRifle", "Grenades", "UnlockAllGuns"};
 std::string gun(const std::string& card, const std::string& part) { return "/Panels/Store/GunStore/" + card + "/" + part; }
 

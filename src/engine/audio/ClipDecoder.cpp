@@ -94,7 +94,7 @@ ClipResult ClipDecoder::decodeWav(std::span<const std::uint8_t> bytes, const std
     return fail(name, "only mono or stereo, not " + std::to_string(channels) + " channels");
   if (rate < kMinRate || rate > kMaxRate) return fail(name, "sample rate out of range: " + std::to_string(rate));
 
-  const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
+  const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * static_cast<std::size_t>(channels);
   const std::size_t frames = data.size() / frameBytes;
   if (frames * static_cast<std::size_t>(channels) > maxSamples)
     return tooLong(name, frames * static_cast<std::size_t>(channels), maxSamples);

@@ -93,7 +93,7 @@ TEST_F(FontTest, RasterisesGlyphsOnceIntoTheAtlas) {
   int x0 = int(a.uv0.x * float(page.width())), y0 = int(a.uv0.y * float(page.height()));
   int inked = 0;
   for (int y = 0; y < int(a.size.y); ++y)
-    for (int x = 0; x < int(a.size.x); ++x) inked += page.pixels()[size_t((y0 + y) * page.width() + x0 + x)] > 128;
+    for (int x = 0; x < int(a.size.x); ++x) inked += page.pixels()[size_t(y0 + y) * size_t(page.width()) + size_t(x0 + x)] > 128;
   EXPECT_GT(inked, 20);
 
   uint32_t version = page.version();

@@ -49,7 +49,7 @@ TEST(Image, RefusesWhatIsNotASmallEnoughImage) {
 
 TEST(Screenshot, FlipsRowsTopToBottom) {
   for (int h : {1, 2, 3, 4}) {
-    std::vector<uint8_t> px(size_t(2 * h * 4));
+    std::vector<uint8_t> px(size_t(h) * 2 * 4);
     for (int y = 0; y < h; ++y)
       for (int i = 0; i < 8; ++i) px[size_t(y * 8 + i)] = uint8_t(y);
     Screenshot::flipRows(px, 2, h);
