@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Json.h"
+#include "engine/core/SceneError.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,14 +17,6 @@ namespace pd {
 class TypeInfo;
 class World;
 class SceneObject;
-
-/// One problem in a scene file: the file, where in it (a JSON pointer) and why.
-struct SceneError {
-  std::string file;
-  std::string pointer;
-  std::string reason;
-  std::string describe() const { return file + ":" + (pointer.empty() ? "/" : pointer) + ": " + reason; }
-};
 
 /// A checked description of one object of a scene file (templates already expanded).
 struct ObjectDesc {

@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>

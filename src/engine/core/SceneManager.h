@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/SceneFile.h"
+#include "engine/core/SceneError.h"
 
 #include <filesystem>
 #include <future>
@@ -11,6 +11,7 @@
 namespace pd {
 
 class Engine;
+struct SceneDesc;
 
 /// One entry of the scene list (content/scenes.json): build index, name and file.
 struct SceneEntry {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include <fstream>
 
