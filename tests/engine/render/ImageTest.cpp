@@ -51,9 +51,9 @@ TEST(Screenshot, FlipsRowsTopToBottom) {
   for (int h : {1, 2, 3, 4}) {
     std::vector<uint8_t> px(size_t(h) * 2 * 4);
     for (int y = 0; y < h; ++y)
-      for (int i = 0; i < 8; ++i) px[size_t(y * 8 + i)] = uint8_t(y);
+      for (int i = 0; i < 8; ++i) px[size_t(y) * 8 + size_t(i)] = uint8_t(y);
     Screenshot::flipRows(px, 2, h);
-    for (int y = 0; y < h; ++y) EXPECT_EQ(px[size_t(y * 8 + 5)], uint8_t(h - 1 - y)) << h << " rows";
+    for (int y = 0; y < h; ++y) EXPECT_EQ(px[size_t(y) * 8 + 5], uint8_t(h - 1 - y)) << h << " rows";
   }
 }
 
