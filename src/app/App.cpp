@@ -72,8 +72,9 @@ int App::startUp() {
 }
 
 int App::loadSettings(const std::filesystem::path& content) {
-  // The automatic player and scripts never play on the player's own saved game unless told to.
-  if ((options_.autoplay || !options_.script.empty()) && options_.profile.empty()) {
+  // The automatic player, scripts and the driver never play on the player's own saved game unless told to:
+  // a QA session typed at the driver would otherwise change his progress.
+  if ((options_.autoplay || options_.drive || !options_.script.empty()) && options_.profile.empty()) {
     std::error_code ec;
     scratchProfile_ = std::filesystem::temp_directory_path(ec) / ("paradrop-scratch-" + std::to_string(::getpid()));
     options_.profile = scratchProfile_.string();

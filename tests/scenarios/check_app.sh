@@ -44,6 +44,10 @@ case $mode in
     "$exe" --headless --profile "$scratch/p2" --fresh-profile --frames 5 --seed 7 --step 0.02 \
       --set graphics.width=800 --log-level error || fail "a plain headless run failed"
     echo "frames 3" | "$exe" --drive --profile "$scratch/p2" --scene Demo | grep -qx ok || fail "--drive on standard input"
+    # Without --profile the driver plays on a scratch profile: the player's own save is never written.
+    echo 'pref set int TotalCash 5' | HOME="$scratch/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$exe" --drive --scene Demo |
+      grep -qx ok || fail "--drive without --profile"
+    [ -z "$(find "$scratch/home" -type f 2>/dev/null)" ] || fail "--drive without --profile wrote the player's save"
     "$exe" --autoplay --level 0 --profile "$scratch/p2" --frames 90 | grep -q "^autoplay: done after 90 frames" ||
       fail "--autoplay --level 0"
     "$exe" --autoplay --profile "$scratch/p2" --frames 90 | grep -q '^road: [0-9.]* s scene 0 "Loading"' ||
