@@ -162,7 +162,8 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
         HorseControlls="/Canvas/HorseControls", rideButton="/Canvas/RideBtn", jumpButton="/Canvas/HorseJump",
         fpsMainCam="/HorseHolders/CamHolder", fpsPlayer="/HorseHolders/PlayerHolder",
         fpsWeapons="/HorseHolders/WeaponsHolder", horseRider="/Levels/HORSE/Rider", HorseModel="/Levels/HORSE",
-        mouseLookImg="/Canvas/LookHint", playerName=player_name, cameraName=camera_name)]})
+        mouseLookImg="/Canvas/LookHint", onFootHud=["/Canvas/HUD/Weapon"], playerName=player_name,
+        cameraName=camera_name)]})
 
 
 def main():

@@ -27,6 +27,7 @@ PD_REGISTER(HorseController) {
       .PD_FIELD(HorseController, horseRider)
       .PD_FIELD(HorseController, HorseModel)
       .PD_FIELD(HorseController, mouseLookImg)
+      .PD_FIELD(HorseController, onFootHud)
       .PD_FIELD(HorseController, riding)
       .PD_FIELD(HorseController, airborne)
       .PD_FIELD(HorseController, jumpHeight)
@@ -85,6 +86,7 @@ void HorseController::HorseControlsEnable() {
   show(HorseControlls, true);
   show(jumpButton, true);
   show(rideButton, false);
+  for (auto& part : onFootHud) show(part, false);
   riding = true;
 }
 
@@ -107,6 +109,7 @@ void HorseController::HorseControlsDisable() {
   show(HorseCamera, false);
   show(HorseControlls, false);
   show(jumpButton, false);
+  for (auto& part : onFootHud) show(part, true);
   if (auto* horse = HorseModel.get())
     if (auto* animator = horse->getComponent<Animator>()) {
       animator->SetBool("Run", false);

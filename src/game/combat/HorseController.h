@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <string>
+#include <vector>
 
 namespace pd {
 
@@ -25,6 +26,9 @@ class HorseController : public Component {
   Ref<SceneObject> horseRider;      ///< the rider on the horse's back
   Ref<SceneObject> HorseModel;      ///< the horse, with its animation controller
   Ref<UiImage> mouseLookImg;        ///< look hint shown for 3 s after dismounting
+  /// Parts of the head-up display that speak of the gun in hand (the weapon and its rounds): hidden while
+  /// riding, when no gun is held.
+  std::vector<Ref<SceneObject>> onFootHud;
   bool riding = false;              ///< read-only: the player is on the horse
   bool airborne = false;            ///< read-only: the horse is in the air
   float jumpHeight = 1.4f;          ///< metres the horse's hooves clear at the top of a jump

@@ -34,7 +34,7 @@ class HorseRidingTest : public CombatTest {
     controls["children"] = json::array({stick});
     json objects = json::array(
         {horse, controls, obj("FpsCanvas"), obj("HorseCamera", false), obj("RideBtn", false), obj("JumpBtn", false),
-         obj("CamHolder"), obj("PlayerHolder"), obj("WeaponsHolder"),
+         obj("CamHolder"), obj("PlayerHolder"), obj("WeaponsHolder"), obj("GunShown"),
          obj("Hint", true, json::array({{{"type", "Image"}, {"enabled", false}}})),
          {{"name", "PlayerPosition"}, {"position", {5, 0, 7}}},
          obj("Riding", true,
@@ -45,7 +45,7 @@ class HorseRidingTest : public CombatTest {
                              {"jumpButton", "/JumpBtn"}, {"fpsMainCam", "/CamHolder"},
                              {"fpsPlayer", "/PlayerHolder"}, {"fpsWeapons", "/WeaponsHolder"},
                              {"horseRider", "/Horse/Rider"}, {"HorseModel", "/Horse"},
-                             {"mouseLookImg", "/Hint"}}}}}))});
+                             {"mouseLookImg", "/Hint"}, {"onFootHud", {"/GunShown"}}}}}}))});
     load({}, {0, 0, 0}, objects);
   }
   HorseController& riding() { return *at("/Riding")->getComponent<HorseController>(); }
@@ -122,6 +122,7 @@ TEST_F(HorseRidingTest, MountingHandsTheViewToTheHorseAndDismountingSetsThePlaye
   for (const char* shown : {"/Horse/Rider", "/HorseCamera", "/HorseControls", "/JumpBtn"})
     EXPECT_TRUE(at(shown)->activeSelf()) << shown;
   EXPECT_FALSE(at("/RideBtn")->activeSelf());
+  EXPECT_FALSE(at("/GunShown")->activeSelf()) << "no gun in hand while riding";
   EXPECT_FALSE(player.activeInHierarchy());
   EXPECT_FALSE(camera.activeInHierarchy());
 
@@ -133,6 +134,7 @@ TEST_F(HorseRidingTest, MountingHandsTheViewToTheHorseAndDismountingSetsThePlaye
   EXPECT_EQ(prefs().GetInt("StopRide"), 1);
   EXPECT_EQ(params(), "0000");
   EXPECT_TRUE(at("/FpsCanvas")->activeSelf());
+  EXPECT_TRUE(at("/GunShown")->activeSelf());
   for (const char* hidden : {"/Horse/Rider", "/HorseCamera", "/HorseControls", "/JumpBtn"})
     EXPECT_FALSE(at(hidden)->activeSelf()) << hidden;
   EXPECT_TRUE(player.activeInHierarchy());
