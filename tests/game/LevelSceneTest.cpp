@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/HorseController.h"
 #include "game/combat/TerroristAI.h"
+#include "game/mission/GameManager.h"
 #include "game/mission/GameplayController.h"
 #include "kits/character/FPSHud.h"
 #include "kits/character/PlayerWeapons.h"
@@ -94,6 +95,17 @@ TEST_F(LevelSceneTest, GettingOffTheHorseAfterAGallopLeavesThePlayerBesideIt) {
   const glm::vec3 player = at("/Player")->position();
   const glm::vec3 side = horse->position() - player;
   EXPECT_LT(std::hypot(side.x, side.z), 2.5f) << "dropped beside the horse, not where the ride began";
+}
+
+TEST_F(LevelSceneTest, NobodyShootsThePlayerWhileTheObjectiveStillCoversPlay) {
+  PrefsStore::instance().SetInt("TutorialStart", 1);
+  play(20);  // a late level whose awake terrorists open fire at once
+  const GameManager& gm = *GameManager::instance();
+  engine.advanceGameTime(8);
+  EXPECT_EQ(gm.playerHealth, 100) << "hit while reading the objective";
+  at("/Canvas/Panels/Objective")->setActive(false);
+  engine.advanceGameTime(8);
+  EXPECT_LT(gm.playerHealth, 100) << "they fire once the player is in play";
 }
 
 TEST_F(LevelSceneTest, EveryTerroristOfEveryLayoutStandsInTheOpen) {

@@ -13,6 +13,7 @@
 #include "kits/character/Impacts.h"
 #include "kits/character/KitLayers.h"
 #include "kits/character/MuzzleFlash.h"
+#include "kits/controls/HudCover.h"
 #include "kits/indicators/OffScreenIndicator.h"
 
 #include <algorithm>
@@ -331,7 +332,8 @@ void TerroristAI::followerStep(float dt) {
 
 void TerroristAI::onFrame() {
   const float dt = Time::deltaTime();
-  if (CanFire && !CanFreez && !isDead) fireStep(dt);
+  // While a panel covers play (the objective at the start) the player has no controls, so nobody shoots him.
+  if (CanFire && !CanFreez && !isDead && !HudCover::covered()) fireStep(dt);
   if (roundIsOver()) {
     standDown();
     return;
