@@ -20,7 +20,7 @@ PD_REGISTER(HorseJoystick) {
       .PD_FIELD(HorseJoystick, HorseRider);
 }
 
-void HorseJoystick::onStart() {
+void HorseJoystick::onCreated() {
   if (auto* rect = object().getComponent<UiRect>()) start_ = rect->anchoredPosition;
 }
 

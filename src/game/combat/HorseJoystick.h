@@ -30,7 +30,9 @@ class HorseJoystick : public Component, public PointerHandler {
   void pointerDown(const PointerEvent& e) override;
   void pointerDrag(const PointerEvent& e) override;
   void pointerUp(const PointerEvent& e, bool inside) override;
-  void onStart() override;
+  /// Takes the knob's authored spot as its start: at creation, the moment its controls are first shown, so a
+  /// finger already on it before its first frame moves it from there.
+  void onCreated() override;
   void onEnabled() override;
   void onDisabled() override;
 
@@ -38,7 +40,7 @@ class HorseJoystick : public Component, public PointerHandler {
   bool useX() const { return axesToUse != HorseAxes::OnlyVertical; }
   bool useY() const { return axesToUse != HorseAxes::OnlyHorizontal; }
   void place(glm::vec2 offset);
-  glm::vec2 start_{0};      // the knob's anchored position when it started (canvas units, y down)
+  glm::vec2 start_{0};      // the knob's anchored position when it was created (canvas units, y down)
   glm::vec2 centre_{0};     // the knob's centre on screen when the finger went down
   float scale_ = 1;         // screen pixels per canvas unit
   glm::vec2 offset_{0};

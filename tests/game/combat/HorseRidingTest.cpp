@@ -5,6 +5,7 @@
 #include "engine/input/VirtualAxes.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "game/combat/HorseController.h"
 #include "game/combat/HorseJoystick.h"
 #include "game/combat/PlayerCollisionDetection.h"
@@ -110,6 +111,20 @@ TEST_F(HorseRidingTest, DraggingClampsToTheRangeAndReleasingCentresTheKnob) {
   EXPECT_FLOAT_EQ(VirtualAxes::get("HorseY"), 0.0f);
   at("/HorseControls")->setActive(false);
   EXPECT_FALSE(VirtualAxes::has("HorseY")) << "a switched-off stick takes its axes away";
+}
+
+TEST_F(HorseRidingTest, AFingerOnTheStickBeforeItsFirstFrameStillMovesItFromItsOwnSpot) {
+  UiRect& rect = *at("/HorseControls/Stick")->getComponent<UiRect>();
+  rect.anchoredPosition = {200, -180};
+  riding().HorseControlsEnable();  // the finger lands in the frame the controls appear
+  PointerEvent e;
+  e.rect = {100, 100, 40, 40};
+  e.position = {120, 60};
+  stick().pointerDown(e);
+  frames(1);
+  EXPECT_EQ(rect.anchoredPosition, glm::vec2(200, -240)) << "60 px up from its spot";
+  stick().pointerUp(e, true);
+  EXPECT_EQ(rect.anchoredPosition, glm::vec2(200, -180)) << "back on its authored spot";
 }
 
 TEST_F(HorseRidingTest, MountingHandsTheViewToTheHorseAndDismountingSetsThePlayerDownAtTheMarker) {
