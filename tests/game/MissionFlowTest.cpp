@@ -64,7 +64,7 @@ TEST_F(GameTest, TheLastNeededKillWinsAfterThreeRealSecondsOfSlowMotionAndPaysOn
   healthReport(40);
   kill("/Levels/Level0/T2");
   frames(2);
-  EXPECT_EQ(text("/HUD/Target"), "-1");
+  EXPECT_EQ(text("/HUD/Target"), "0") << "a kill past the target leaves none to go";
   EXPECT_EQ(manager().gameState, GameState::Completed);
   EXPECT_EQ(prefs().GetInt("TotalCash"), 265);
   EXPECT_EQ(prefs().GetInt("TotalLevels"), 2);

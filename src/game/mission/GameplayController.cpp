@@ -229,7 +229,8 @@ void GameplayController::Delay() {
 
 void GameplayController::updateTargetTxt(int t, int totalTarget) {
   (void)totalTarget;
-  write(TargetTxt, std::to_string(t));
+  // Kills past the target (a grenade taking two when one was needed) leave none to go, not minus one.
+  write(TargetTxt, std::to_string(std::max(t, 0)));
 }
 
 void GameplayController::updateScoreTxt(int score) { write(ScoreTxt, std::to_string(score)); }
