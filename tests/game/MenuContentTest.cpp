@@ -127,15 +127,22 @@ TEST_F(MenuTest, EveryTapClicksOnceAndAPurchaseFlashesItsCard) {
   }
 }
 
-TEST_F(MenuTest, TheTappedLevelWearsTheSelectionRing) {
+// The ring marks the level a player goes on with, then the one tapped; the brief's coin shows only with a reward.
+TEST_F(MenuTest, TheNextAndTheTappedLevelWearTheSelectionRing) {
+  prefs().SetInt("TotalLevels", 3);
+  prefs().SetInt("SelectedLevel", 1);
   loadShippedMenu(engine);
   frames(2);
   const std::string grid = "/Canvas/Menues/LevelSelection/LevelParent/Level";
-  for (int tapped : {6, 3}) {
-    menu().SelectLevel(tapped);
+  const std::string coin = "/Canvas/Menues/LevelSelection/Info/RewardIcon";
+  EXPECT_FALSE(active(coin));
+  for (int ringed : {1, 6, 3}) {
+    if (ringed != 1) menu().SelectLevel(ringed);
     for (int i = 0; i < 25; ++i)
-      EXPECT_EQ(active(grid + std::to_string(i + 1) + "/Selected"), i == tapped) << tapped << " " << i;
+      EXPECT_EQ(active(grid + std::to_string(i + 1) + "/Selected"), i == ringed) << ringed << " " << i;
   }
+  advance(3);
+  EXPECT_TRUE(active(coin));
 }
 
 TEST_F(MenuTest, AVideoButtonWithNoVideoToPlaySaysSoForAMoment) {

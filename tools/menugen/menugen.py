@@ -330,7 +330,7 @@ def level_grid(levels):
         x = (col - 2) * (size + gap)
         y = (row - 2) * (size + gap)
         extra = [label("Number", [0.5, 0.5], [0, 0], [size, size], str(i + 1), 30, color=NAVY),
-                 image("Selected", [0.5, 0.5], [0, 0], [size + 14, size + 14], ORANGE, "ring", active=False)]
+                 image("Selected", [0.5, 0.5], [0, 0], [size + 16, size + 16], GREEN, "ring", active=False)]
         if levels[i]["isSniperLevel"]:
             extra.append(image("Scope", [0, 0], [10, 10], [30, 30], BLUE, "circle", [icon("aim", 22, WHITE)]))
         if i > 0:
@@ -352,7 +352,7 @@ def level_info():
         obj("Description", [rect([0.5, 0], [0, 170], [380, 110]),
                             comp("Text", text="Tap a level to read its orders.", fontSize=21,
                                  alignment="UpperCenter", color=MUTED)]),
-        image("RewardIcon", [0.5, 0], [-40, 260], [34, 34], GOLD, "ui/coin"),
+        image("RewardIcon", [0.5, 0], [-40, 260], [34, 34], GOLD, "ui/coin", active=False),
         label("RewardTxt", [0.5, 0], [40, 260], [100, 36], "", 26, align="MiddleLeft", color=GOLD),
         obj("GameStartPanel", [rect([0.5, 0], [0, 320], [380, 50])], [
             label("Go", [0.5, 0.5], [0, 0], [380, 50], "GET READY...", 28, color=GREEN)], active=False),
@@ -553,7 +553,8 @@ def menu_controller(catalogue):
                              MissionDescriptionTxt=m + "/Missions/Mission1/Description", LevelParent=grid,
                              lockButtons=[f"{grid}/Level{i + 1}/Lock" for i in range(1, LEVELS)],
                              DescriptionTxt=info + "/Description", LevelTxt=info + "/LevelTxt",
-                             RewardTxt=info + "/RewardTxt", GameStartPanel=info + "/GameStartPanel",
+                             RewardTxt=info + "/RewardTxt", RewardIcon=info + "/RewardIcon",
+                             GameStartPanel=info + "/GameStartPanel",
                              typingSpeed=0.03)])
 
 

@@ -47,6 +47,7 @@ PD_REGISTER(UIManager) {
       .PD_FIELD(UIManager, DescriptionTxt)
       .PD_FIELD(UIManager, LevelTxt)
       .PD_FIELD(UIManager, RewardTxt)
+      .PD_FIELD(UIManager, RewardIcon)
       .PD_FIELD(UIManager, typingSpeed)
       .PD_FIELD(UIManager, GameStartPanel)
       .op("OpenMenu", &UIManager::OpenMenu)
@@ -85,6 +86,8 @@ void UIManager::onStart() {
     if (auto* t = MissionDescriptionTxt.get()) t->setText(mission.getDescription());
   }
   UpdateLevelsUI();
+  // The level a player goes on with wears the ring until another is tapped.
+  if (const int next = pref::SelectedLevel.get(); next < pref::TotalLevels.get()) markSelected(next);
   if (auto* s = soundController.get()) s->MenuMusicPlay();
 }
 

@@ -42,6 +42,7 @@ class UIManager : public Component {
   Ref<Text> DescriptionTxt;
   Ref<Text> LevelTxt;
   Ref<Text> RewardTxt;
+  Ref<SceneObject> RewardIcon;  ///< the coin beside the reward, shown only while a reward is
   float typingSpeed = 0.5f;  ///< seconds between typed characters
   Ref<SceneObject> GameStartPanel;
 

@@ -80,6 +80,7 @@ Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
   if (description) description->setText("");
   if (auto* t = LevelTxt.get()) t->setText("");
   if (auto* t = RewardTxt.get()) t->setText("");
+  if (auto* coin = RewardIcon.get()) coin->setActive(false);
   if (auto* panel = GameStartPanel.get(); panel && panel->activeInHierarchy()) panel->setActive(false);
   // The message is typed one character at a time; a multi-byte letter goes in whole.
   for (size_t i = 0; i < _message.size();) {
@@ -93,6 +94,7 @@ Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
   if (auto* t = RewardTxt.get()) {
     const Level* level = catalogueLevel(currentLevel);
     t->setText(level ? std::to_string(level->getReward()) : "");
+    if (auto* coin = RewardIcon.get()) coin->setActive(level != nullptr);
   }
   if (auto* panel = GameStartPanel.get()) panel->setActive(isLocked);
   stopAllRoutines();
