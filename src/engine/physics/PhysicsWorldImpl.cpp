@@ -27,7 +27,13 @@ float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 // --- Impl -----------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Contacts and pair algorithms come from pools that Bullet fills (touching every page) when the world is
+  // made; a level has a few dozen moving bodies, so small pools serve it, and Bullet takes more from the heap
+  // on the rare frame that needs them.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   // Pairs are looked for once per step rather than on every move: characters and moved scenery are put in
