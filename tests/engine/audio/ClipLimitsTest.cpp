@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace pd {
 namespace {
 
@@ -42,7 +44,7 @@ void writeWav(const fs::path& path, int rate, std::size_t frames) {
 // Clips are converted to the mixer's rate at load, so a small file at a low rate can ask for a great deal of
 // memory: what is over the bound is refused with one log line, and the game goes on with its other sounds.
 TEST(ClipLimitsTest, OversizedClipsAreRefusedWithOneLineAndOthersStillLoad) {
-  const fs::path dir = fs::temp_directory_path() / "pd-clip-limits";
+  const fs::path dir = fs::temp_directory_path() / ("pd-clip-limits-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   writeWav(dir / "slow.wav", 1000, 4u << 20);    // 4 MB at 1 kHz: 192 M samples at 48 kHz
@@ -66,7 +68,7 @@ TEST(ClipLimitsTest, OversizedClipsAreRefusedWithOneLineAndOthersStillLoad) {
 }
 
 TEST(ClipLimitsTest, TheDecoderStopsAtItsLimitBeforeAllocating) {
-  const fs::path file = fs::temp_directory_path() / "pd-clip-limit.wav";
+  const fs::path file = fs::temp_directory_path() / ("pd-clip-limit-" + std::to_string(::getpid()) + ".wav");
   writeWav(file, 8000, 1000);
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
