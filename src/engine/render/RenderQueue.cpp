@@ -16,9 +16,9 @@ void RenderQueue::clear() {
 }
 
 void RenderQueue::add(uint32_t mesh, float meshRadius, const glm::mat4& model, const glm::vec4& color,
-                      ImagePtr texture) {
+                      ImagePtr texture, float bottom) {
   if (color.a <= 0.0f) return;
-  items_.push_back({mesh, meshRadius, model, color, std::move(texture)});
+  items_.push_back({mesh, meshRadius, model, color, std::move(texture), bottom});
 }
 
 void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
@@ -26,6 +26,8 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
   batches_.clear();
   order_.clear();
   grounds_.clear();
+  groundsPlain_ = true;
+  float lowest = INFINITY, highestGround = -INFINITY;
   for (uint32_t i = 0; i < uint32_t(items_.size()); ++i) {
     Item& it = items_[i];
     glm::vec3 centre(it.model[3]);
@@ -38,11 +40,20 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
     if (it.color.a >= 1.0f && it.mesh && (it.mesh == groundBox_ || it.mesh == groundPlane_)) {
       if (auto cover = GroundCover::under(it.model, it.mesh == groundPlane_, eye)) {
         it.ground = true;
+        const glm::vec3 color(it.color);
+        // A glowing ground (alpha 2) is unlit, so its colour is not the lit one the renderer works out.
+        if (it.texture || it.color.a > 1.5f || (!grounds_.empty() && color != groundColor_)) groundsPlain_ = false;
+        groundColor_ = color;
+        highestGround = std::max(highestGround, cover->height);
         grounds_.push_back(*cover);
       }
     }
+    if (!it.ground) lowest = std::min(lowest, it.bottom);
     order_.push_back(i);
   }
+  // Something sunk into a ground would show through where the ground is left to the clear colour.
+  constexpr float kSunk = 0.01f;
+  if (lowest < highestGround - kSunk) groundsPlain_ = false;
   // Opaque draws: grouped by mesh and texture; each group's instances near to far and the groups by their
   // nearest instance, so the depth test rejects hidden pixels before they are shaded.
   struct GroupKey {
@@ -79,8 +90,8 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
     const Item& it = items_[i];
     bool translucent = it.color.a < 1.0f;
     if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture ||
-        batches_.back().translucent != translucent) {
-      batches_.push_back({it.mesh, it.texture, translucent, uint32_t(instances_.size()), 0});
+        batches_.back().translucent != translucent || batches_.back().ground != it.ground) {
+      batches_.push_back({it.mesh, it.texture, translucent, it.ground, uint32_t(instances_.size()), 0});
     }
     instances_.push_back({it.model, it.color});
     ++batches_.back().instanceCount;

@@ -1,8 +1,10 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/CameraView.h"
@@ -22,6 +24,7 @@ struct DrawBatch {
   uint32_t mesh = 0;
   ImagePtr texture;
   bool translucent = false;
+  bool ground = false;  ///< a level ground under the eye (see GroundCover)
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
 };
@@ -39,8 +42,10 @@ class RenderQueue {
   }
   /// Forgets the previous frame's draws.
   void clear();
-  /// Queues one mesh (with the radius of its bounding sphere around its origin) drawn with a transform.
-  void add(uint32_t mesh, float meshRadius, const glm::mat4& model, const glm::vec4& color, ImagePtr texture = nullptr);
+  /// Queues one mesh (with the radius of its bounding sphere around its origin) drawn with a transform;
+  /// `bottom` is the lowest world height it reaches (unknown: anywhere).
+  void add(uint32_t mesh, float meshRadius, const glm::mat4& model, const glm::vec4& color, ImagePtr texture = nullptr,
+           float bottom = -INFINITY);
   /// Culls against the view and builds instances() and batches(); eye is used to order translucent draws.
   void build(const Frustum& frustum, const glm::vec3& eye);
 
@@ -50,6 +55,10 @@ class RenderQueue {
   const std::vector<DrawBatch>& batches() const { return batches_; }
   /// The grounds among the drawn instances, for the sky to leave out what they cover.
   const std::vector<GroundCover>& grounds() const { return grounds_; }
+  /// Whether every ground is untextured and of one colour, groundColor(), and nothing drawn reaches below
+  /// the top of any: then one plain colour can stand for any of them where they are unfogged.
+  bool groundsPlain() const { return !grounds_.empty() && groundsPlain_; }
+  const glm::vec3& groundColor() const { return groundColor_; }
   /// Draws queued this frame, before culling.
   size_t queued() const { return items_.size(); }
 
@@ -60,6 +69,7 @@ class RenderQueue {
     glm::mat4 model;
     glm::vec4 color;
     ImagePtr texture;
+    float bottom;                // the lowest world height it reaches
     float distance = 0.0f;       // from the eye to the bounding sphere
     float groupDistance = 0.0f;  // nearest distance of its mesh-and-texture group
     bool ground = false;
@@ -69,6 +79,8 @@ class RenderQueue {
   std::vector<InstanceData> instances_;
   std::vector<DrawBatch> batches_;
   std::vector<GroundCover> grounds_;
+  bool groundsPlain_ = false;
+  glm::vec3 groundColor_{0.0f};
   uint32_t groundBox_ = 0, groundPlane_ = 0;
 };
 

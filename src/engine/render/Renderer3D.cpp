@@ -127,6 +127,14 @@ void main() {
 }
 )";
 
+// What the mesh program gives an up-facing face of full shade, unfogged (its vertex stage, for a normal
+// of +y: the sky term is 1 and the diffuse term the light's height).
+glm::vec3 litFacingUp(const glm::vec3& color, const Environment& env) {
+  const glm::vec3 dir = glm::length(env.lightDirection) > 0 ? glm::normalize(env.lightDirection) : glm::vec3(0, -1, 0);
+  const float diffuse = std::max(-dir.y, 0.0f);
+  return color * (env.ambientColor + env.lightColor * env.lightIntensity * diffuse);
+}
+
 void setInstancePointers(size_t firstInstance) {
   const GLsizei stride = sizeof(InstanceData);
   const size_t base = firstInstance * sizeof(InstanceData);
@@ -171,6 +179,7 @@ uint32_t Renderer3D::addMesh(const MeshData& data) {
   Mesh m;
   m.indexCount = GLsizei(data.indices.size());
   m.radius = data.boundingRadius();
+  data.bounds(m.lo, m.hi);
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
@@ -242,7 +251,11 @@ float Renderer3D::meshRadius(uint32_t id) const {
 void Renderer3D::draw(uint32_t mesh, const glm::mat4& model, const glm::vec4& color, ImagePtr texture) {
   auto it = meshes_.find(mesh);
   if (it == meshes_.end()) return;
-  queue_.add(mesh, it->second.radius, model, color, std::move(texture));
+  // The lowest world height of the mesh's box under the transform.
+  const Mesh& m = it->second;
+  float bottom = model[3].y;
+  for (int k = 0; k < 3; ++k) bottom += std::min(model[k].y * m.lo[k], model[k].y * m.hi[k]);
+  queue_.add(mesh, m.radius, model, color, std::move(texture), bottom);
 }
 
 void Renderer3D::renderEmpty(const Environment& env, int width, int height) {
@@ -254,15 +267,24 @@ void Renderer3D::renderEmpty(const Environment& env, int width, int height) {
 }
 
 void Renderer3D::render(const CameraView& camera, const Environment& env, int width, int height) {
-  glViewport(0, 0, width, height);
-  glClearColor(env.fogColor.r, env.fogColor.g, env.fogColor.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   float aspect = height > 0 ? float(width) / float(height) : 1.0f;
   glm::mat4 viewProj = camera.projection(aspect) * camera.view();
   queue_.setGroundMeshes(primitiveMesh(PrimitiveKind::Box), primitiveMesh(PrimitiveKind::Plane));
   queue_.build(Frustum::fromMatrix(viewProj), camera.position);
+
+  // The bottom of the screen a plain ground fills nearer than the fog's start is one colour: the clear gives
+  // it, and the ground is drawn only above it (about half the screen's pixels, for nothing).
+  groundRows_ = 0;
+  glm::vec3 clear = env.fogColor;
+  if (fillNearGround_ && queue_.groundsPlain() && env.fogMode != FogMode::Exponential) {
+    const float unfogged = env.fogMode == FogMode::Linear ? env.fogStart : camera.farPlane;
+    groundRows_ = SkyArea::groundRows(camera, aspect, queue_.grounds(), unfogged, height);
+    if (groundRows_ > 0) clear = litFacingUp(queue_.groundColor(), env);
+  }
+  glViewport(0, 0, width, height);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   stats_.queued = queue_.queued();
   stats_.drawn = queue_.instances().size();
   stats_.drawCalls = 0;
@@ -288,7 +310,7 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view mirrors z (see CameraView::view)
   glDisable(GL_BLEND);
-  drawBatches(false, viewProj, camera.position, env);
+  drawBatches(false, viewProj, camera.position, env, width, height);
 
   // The sky goes behind everything: drawn after the opaque scene at the far plane, so only open pixels pay
   // for it, and only over the part of the screen no ground covers.
@@ -313,7 +335,7 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawBatches(true, viewProj, camera.position, env);
+  drawBatches(true, viewProj, camera.position, env, width, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);
@@ -323,7 +345,7 @@ void Renderer3D::render(const CameraView& camera, const Environment& env, int wi
 }
 
 void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye,
-                             const Environment& env) {
+                             const Environment& env, int width, int height) {
   bool any = false;
   for (const DrawBatch& b : queue_.batches()) any |= b.translucent == translucent;
   if (!any) return;
@@ -365,10 +387,16 @@ void Renderer3D::drawBatches(bool translucent, const glm::mat4& viewProj, const 
         boundTexture = tex;
       }
     }
+    if (b.ground && groundRows_ > 0) {
+      if (groundRows_ >= height) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, groundRows_, width, height - groundRows_);
+    }
     glBindVertexArray(it->second.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     setInstancePointers(b.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+    glDisable(GL_SCISSOR_TEST);
     ++stats_.drawCalls;
     stats_.vertices += size_t(it->second.indexCount) * b.instanceCount;
   }

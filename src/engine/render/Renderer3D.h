@@ -61,13 +61,21 @@ class Renderer3D {
   /// Figures of the last frame.
   const RenderStats& stats() const { return stats_; }
 
+  /// Whether the bottom rows a plain level ground fills unfogged are given by the clear instead of drawing
+  /// the ground there (on by default; off draws every ground in full, to compare the two).
+  void setFillNearGround(bool on) { fillNearGround_ = on; }
+  /// The window rows, from the bottom, the last frame filled that way.
+  int nearGroundRows() const { return groundRows_; }
+
  private:
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     float radius = 0.0f;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // the mesh's own box
   };
-  void drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env);
+  void drawBatches(bool translucent, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env,
+                   int width, int height);
 
   // The mesh programs per fog mode (None, Linear, Exponential), untextured and textured.
   static constexpr int kFogModes = 3;
@@ -86,6 +94,8 @@ class Renderer3D {
   RenderQueue queue_;
   GlTextureCache textures_;
   RenderStats stats_;
+  bool fillNearGround_ = true;
+  int groundRows_ = 0;
 };
 
 }  // namespace pd

@@ -18,6 +18,11 @@ struct SkyArea {
 
   /// The area for a camera on a screen of the given width / height ratio over the frame's grounds.
   static SkyArea of(const CameraView& camera, float aspect, const std::vector<GroundCover>& grounds);
+
+  /// How many window rows, from the bottom of a window `height` pixels high, a ground surely fills nearer
+  /// than `within` (and than the far plane and the ground's edge) on every pixel: 0 when none.
+  static int groundRows(const CameraView& camera, float aspect, const std::vector<GroundCover>& grounds,
+                        float within, int height);
 };
 
 }  // namespace pd

@@ -189,6 +189,35 @@ TEST_F(GlRender, ALevelGroundAndTheSkyLeaveNoPixelUnpainted) {
   }
 }
 
+TEST_F(GlRender, TheNearGroundFilledByTheClearLooksAsTheGroundDrawnInFull) {
+  // A lit, fogged level with a box standing on its ground: the frame with the unfogged bottom rows given
+  // by the clear matches the frame with the ground drawn everywhere.
+  Environment env;
+  env.fogStart = 8;
+  env.fogEnd = 60;
+  uint32_t box = r3_.primitiveMesh(PrimitiveKind::Box);
+  const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.5f, 0}), {1400, 1, 1400});
+  const glm::mat4 crate = glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 6});
+  for (float pitch : {2.0f, 30.0f}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    CameraView cam;
+    cam.position = {0, 1.65f, 0};
+    cam.rotation = glm::quat(glm::radians(glm::vec3(pitch, 10, 0)));
+    std::vector<uint8_t> frames[2];
+    for (bool fill : {false, true}) {
+      r3_.setFillNearGround(fill);
+      r3_.draw(box, ground, {0.8f, 0.7f, 0.5f, 1});
+      r3_.draw(box, crate, {0.4f, 0.3f, 0.2f, 1});
+      r3_.render(cam, env, size_.x, size_.y);
+      EXPECT_EQ(r3_.nearGroundRows() > size_.y / 4, fill);
+      frames[fill] = Screenshot::read(size_.x, size_.y);
+    }
+    int differ = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differ += std::abs(int(frames[0][i]) - int(frames[1][i])) > 2;
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(GlRender, F11SwitchesFullscreenAndOtherKeysPassThrough) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -206,5 +206,40 @@ TEST_F(RenderQueueTest, DrawsALevelGroundUnderTheEyeAfterWhatStandsOnIt) {
   EXPECT_EQ(q_.batches()[q_.batches().size() - 2].mesh, box);
 }
 
+TEST_F(RenderQueueTest, AGroundIsPlainOnlyWhenUntexturedOfOneColourAndNothingSinksIntoIt) {
+  cam_.position = {0, 1.65f, 0};
+  frustum_ = Frustum::fromMatrix(cam_.projection(16.0f / 9.0f) * cam_.view());
+  const uint32_t box = 1, plane = 2;
+  q_.setGroundMeshes(box, plane);
+  const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {1400, 1, 1400});
+  const glm::mat4 square = glm::scale(glm::translate(glm::mat4(1), {0, -0.2f, 0}), {1400, 1, 1400});
+  const glm::vec4 sand(0.7f, 0.6f, 0.4f, 1);
+  auto bark = std::make_shared<Image>(2, 2, 4);
+  struct Case {
+    const char* what;
+    float crateBottom;  // the lowest point of a crate standing ahead
+    glm::vec4 secondColor;
+    ImagePtr texture;
+    bool plain;
+  } cases[] = {{"a crate on the ground", 0.0f, sand, nullptr, true},
+               {"a crate sunk 5 cm", -0.05f, sand, nullptr, false},
+               {"a second ground of another colour", 0.0f, {1, 1, 1, 1}, nullptr, false},
+               {"a textured ground", 0.0f, sand, bark, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    q_.clear();
+    q_.add(box, 0.87f, ground, sand, c.texture);
+    q_.add(plane, 0.71f, square, c.secondColor);  // an up-facing square lower down
+    q_.add(box, 0.87f, at(0, c.crateBottom + 0.5f, 20), {1, 0, 0, 1}, nullptr, c.crateBottom);
+    q_.build(frustum_, cam_.position);
+    ASSERT_EQ(q_.grounds().size(), 2u);
+    EXPECT_EQ(q_.groundsPlain(), c.plain);
+    if (c.plain) {
+      EXPECT_EQ(q_.groundColor(), glm::vec3(sand));
+    }
+    EXPECT_EQ(q_.batches().back().ground, true);  // never merged with the crate's box batch
+  }
+}
+
 }  // namespace
 }  // namespace pd

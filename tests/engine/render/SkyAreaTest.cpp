@@ -88,6 +88,44 @@ TEST(SkyArea, LeavesOutOnlyWhatAGroundToTheFarPlaneCovers) {
   }
 }
 
+// How far from the eye the ground plane y = 0 is met through a screen point (infinity when not at all).
+float groundDistance(const CameraView& cam, glm::vec2 ndc, glm::vec2 screen) {
+  auto [origin, dir] = cam.screenRay({(ndc.x + 1) * 0.5f * screen.x, (1 - ndc.y) * 0.5f * screen.y}, screen);
+  if (dir.y >= 0) return INFINITY;
+  return glm::distance(origin + dir * (-origin.y / dir.y), cam.position);
+}
+
+TEST(SkyArea, GroundRowsAreOnlyRowsWhoseEveryPixelMeetsTheGroundNearerThanAsked) {
+  const glm::vec2 screen(1280, 720);
+  struct Case {
+    const char* what;
+    float pitch, roll, within, reach;
+    float least, most;  // share of the screen's rows
+  } cases[] = {{"looking level, fog from 70 m", 0, 0, 70, 2000, 0.4f, 0.5f},
+               {"looking level, near the ground's edge", 0, 0, 70, 20, 0.3f, 0.45f},
+               {"looking down", 40, 0, 70, 2000, 1.0f, 1.0f},
+               {"looking up", -30, 0, 70, 2000, 0.0f, 0.05f},
+               {"leaning", 0, 20, 70, 2000, 0.01f, 0.2f},
+               {"upside down", 0, 180, 70, 2000, 0.0f, 0.0f},
+               {"fog from the eye", 0, 0, 0, 2000, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CameraView cam;
+    cam.position = {3, 1.65f, -7};
+    cam.rotation = glm::quat(glm::radians(glm::vec3(c.pitch, 30, c.roll)));
+    const int rows = SkyArea::groundRows(cam, screen.x / screen.y, {{0.0f, c.reach}}, c.within, int(screen.y));
+    EXPECT_GE(float(rows), c.least * screen.y);
+    EXPECT_LE(float(rows), c.most * screen.y);
+    for (int row = 0; row < rows; row += 7)
+      for (int x = 0; x <= 64; ++x) {
+        const glm::vec2 p(float(x) / 32 - 1, (float(row) + 0.5f) / screen.y * 2 - 1);
+        EXPECT_LT(groundDistance(cam, p, screen), std::min(c.within, c.reach)) << "row " << row << " x " << p.x;
+      }
+  }
+  CameraView cam;
+  EXPECT_EQ(SkyArea::groundRows(cam, 16.0f / 9.0f, {}, 70, 720), 0);  // no ground at all
+}
+
 TEST(SkyArea, KeepsTheWholeScreenWithoutAGroundThatReachesOrWithTheEyeOnIt) {
   CameraView cam;
   cam.position = {0, 1.65f, 0};
