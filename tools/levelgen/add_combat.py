@@ -38,14 +38,16 @@ def rect(anchor, pos, size):
     return comp("UiRect", anchorMin=anchor, anchorMax=anchor, pivot=[0.5, 0.5], anchoredPosition=pos, size=size)
 
 
-def button(name, anchor, pos, label, op, active=True):
+def button(name, anchor, pos, label, op, icon, active=True):
+    """A pill like the level panels' buttons: its icon in the left end, the caption moved over beside it."""
+    size = [190, 70]
     return {"name": name, "active": active,
-            "components": [rect(anchor, pos, [150, 70]),
+            "components": [rect(anchor, pos, size),
                            comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor="#ffcc66", rimWidth=2,
-                                cornerRadius=35),
+                                cornerRadius=35, icon=icon, iconSize=0.5, iconColor="#ffcc66"),
                            comp("Button", interactable=True,
                                 onClick=[{"target": "/HorseRiding", "op": op, "component": "HorseController"}])],
-            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [150, 70]),
+            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [size[1] * 0.3, 0], size),
                                                            comp("Text", text=label, fontSize=22,
                                                                 alignment="MiddleCenter", color="#ffffff")]}]}
 
@@ -126,10 +128,10 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
                                                                   comp("ControlGraphic", icon="stick", iconSize=0.92,
                                                                        color="#ffffff1c", rimColor="#ffffff80",
                                                                        rimWidth=3, iconColor="#ffffffa0")]},
-                             knob, button("Dismount", [1, 1], [-120, -300], "GET OFF", "HorseControlsDisable")]}
+                             knob, button("Dismount", [1, 1], [-140, -300], "GET OFF", "HorseControlsDisable", "dismount")]}
     riding = [
         # Above the right thumb's cluster, clear of its buttons, near where the horse stands in view.
-        button("RideBtn", [1, 0.5], [-300, -150], "RIDE", "HorseControlsEnable", active=False),
+        button("RideBtn", [1, 0.5], [-300, -150], "RIDE", "HorseControlsEnable", "ride", active=False),
         controls,
         {"name": "HorseJump", "active": False,
          "components": [rect([1, 1], [-120, -180], [110, 110]),

@@ -126,6 +126,13 @@ void ControlGraphic::drawIcon(Draw2D& d, const std::string& icon, glm::vec2 c, f
     p.tri({-0.78f, -0.05f}, {0.78f, -0.05f}, {0, -0.75f});
     p.polyline({{-0.5f, -0.1f}, {-0.5f, 0.65f}, {0.5f, 0.65f}, {0.5f, -0.1f}}, 0.16f);
     p.line({0, 0.25f}, {0, 0.65f}, 0.26f);
+  } else if (icon == "ride") {  // a horseshoe, open at the bottom, with its heels
+    p.ring({0, -0.08f}, 0.46f, 0.2f, 1.22f * kPi, 1.56f * kPi);
+    for (float x : {-0.38f, 0.38f}) p.line({x, 0.2f}, {x * 1.05f, 0.62f}, 0.2f);
+  } else if (icon == "dismount") {  // a bold arrow down to the ground
+    p.line({0, -0.72f}, {0, 0.0f}, 0.24f);
+    p.tri({-0.4f, -0.04f}, {0.4f, -0.04f}, {0, 0.42f});
+    p.line({-0.65f, 0.68f}, {0.65f, 0.68f}, 0.14f);
   } else if (icon == "stick") {  // four small arrowheads round the stick's edge
     for (int i = 0; i < 4; ++i) {
       const float a = float(i) * 0.5f * kPi;
