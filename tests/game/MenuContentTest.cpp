@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/UIManager.h"
@@ -155,6 +156,22 @@ TEST_F(MenuTest, AVideoButtonWithNoVideoToPlaySaysSoForAMoment) {
   advance(2.6);
   EXPECT_FALSE(active("/Canvas/NoVideoNotice"));
   EXPECT_EQ(prefs().GetInt("TotalLevels"), 1);
+}
+
+// The settings' switches read as the saved state from the start: the icon and a dimmed button while off.
+TEST_F(MenuTest, TheSoundSwitchShowsTheSavedStateAndDimsWhileOff) {
+  prefs().SetInt("IsSoundOn", 1);  // 1 is off
+  loadShippedMenu(engine);
+  frames(2);
+  const std::string button = "/Canvas/Menues/Settings/Window/SoundBtn";
+  auto face = [&] { return at(button)->getComponent<UiImage>()->color; };
+  EXPECT_EQ(at(button + "/Icon")->getComponent<UiImage>()->sprite, "ui/sound_off");
+  const glm::vec4 off = face();
+  at(button)->getComponent<Button>()->Click();
+  EXPECT_EQ(at(button + "/Icon")->getComponent<UiImage>()->sprite, "ui/sound_on");
+  EXPECT_GT(face().b, off.b * 2);
+  at(button)->getComponent<Button>()->Click();
+  EXPECT_EQ(face(), off);
 }
 
 }  // namespace

@@ -20,7 +20,11 @@ PD_REGISTER(SettingsPopUp) {
       .op("UI_Update", &SettingsPopUp::UI_Update);
 }
 
-void SettingsPopUp::onCreated() { soundController = SoundController::find(); }
+void SettingsPopUp::onCreated() {
+  soundController = SoundController::find();
+  // The icons start from the saved switches, so a player who muted the game does not see it as on.
+  UI_Update();
+}
 
 void SettingsPopUp::click() {
   if (auto* s = soundController.get()) s->ButtonClickPlay();
@@ -54,6 +58,17 @@ void SettingsPopUp::UI_Update() {
   auto icon = [this](size_t i) { return i < btnImgList.size() ? btnImgList[i] : std::string(); };
   if (auto* img = soundImg.get()) img->sprite = icon(Constant::IsSoundOn() ? 0 : 1);
   if (auto* img = musicImg.get()) img->sprite = icon(Constant::IsMusicOn() ? 2 : 3);
+  tintFace(soundImg.get(), Constant::IsSoundOn(), soundFace_);
+  tintFace(musicImg.get(), Constant::IsMusicOn(), musicFace_);
+}
+
+// The button under a switch's icon: its own colour while on, dimmed while off, so the state reads at a glance.
+void SettingsPopUp::tintFace(UiImage* icon, bool on, std::optional<glm::vec4>& authored) {
+  SceneObject* button = icon ? icon->object().parent() : nullptr;
+  auto* face = button ? button->getComponent<UiImage>() : nullptr;
+  if (!face) return;
+  if (!authored) authored = face->color;
+  face->color = on ? *authored : glm::vec4(glm::vec3(*authored) * 0.45f, authored->a);
 }
 
 }  // namespace pd

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/SceneObject.h"
 
+#include <glm/vec4.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,15 @@ class SettingsPopUp : public Component {
   void SoundBtnClick();
   void MusicBtnClick();
   void CloseBtnClick();
-  /// Sets both icons from the switches.
+  /// Sets both icons from the switches, and dims the button of a switch that is off.
   void UI_Update();
 
   void onCreated() override;
 
  private:
   void click();
+  static void tintFace(UiImage* icon, bool on, std::optional<glm::vec4>& authored);
+  std::optional<glm::vec4> soundFace_, musicFace_;  // the buttons' colours as authored (switched on)
 };
 
 }  // namespace pd
