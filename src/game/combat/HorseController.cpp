@@ -109,6 +109,7 @@ void HorseController::HorseControlsDisable() {
   show(HorseCamera, false);
   show(HorseControlls, false);
   show(jumpButton, false);
+  hoofbeats(false);
   for (auto& part : onFootHud) show(part, true);
   if (auto* horse = HorseModel.get())
     if (auto* animator = horse->getComponent<Animator>()) {
@@ -128,12 +129,28 @@ constexpr float kChestHeight = 0.6f;
 constexpr float kReach = 1.3f;
 }  // namespace
 
+// The horse's own voice carries its hoofbeats (its clip, looped) while it moves; leaps and landings are
+// heard where they happen, apart from it, so stopping the hoofbeats never cuts them short.
+void HorseController::hoofbeats(bool moving) {
+  SceneObject* horse = HorseModel.get();
+  auto* voice = horse ? horse->getComponent<AudioSource>() : nullptr;
+  if (!voice || voice->clip.empty()) return;
+  if (moving && !voice->isPlaying()) {
+    voice->loop = true;
+    voice->Play();
+  } else if (!moving && voice->isPlaying()) {
+    voice->Stop();
+  }
+}
+
 void HorseController::onFrame() {
   SceneObject* horse = HorseModel.get();
   if (!riding || !horse) {
     hasClear_ = false;
     return;
   }
+  const auto* gait = horse->getComponent<Animator>();
+  hoofbeats(gait && gait->currentState != "Idle");
   // The gallop moved the horse in the last frame's late step; a move that ran it into the scenery is undone
   // on the ground plane (its turn and its leap stay).
   const glm::vec3 now = horse->position();
@@ -153,8 +170,8 @@ void HorseController::onFrame() {
 }
 
 namespace {
-void playOn(SceneObject* horse, const std::string& clip) {
-  if (auto* voice = horse ? horse->getComponent<AudioSource>() : nullptr; voice && !clip.empty()) voice->PlayOneShot(clip);
+void playAt(const SceneObject* horse, const std::string& clip) {
+  if (horse && !clip.empty()) AudioSource::PlayClipAtPoint(clip, horse->position());
 }
 }  // namespace
 
@@ -163,7 +180,7 @@ void HorseController::HorseJump() {
   if (!riding || airborne || !horse || jumpTime <= 0) return;
   airborne = true;
   groundY_ = horse->position().y;
-  playOn(horse, jumpSound);
+  playAt(horse, jumpSound);
   leap_ = startRoutine(leap(HorseModel, groundY_));
 }
 
@@ -190,7 +207,7 @@ void HorseController::land() {
     glm::vec3 p = h->position();
     p.y = groundY_;
     h->setPosition(p);
-    playOn(h, landSound);
+    playAt(h, landSound);
   }
 }
 

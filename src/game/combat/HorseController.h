@@ -57,6 +57,7 @@ class HorseController : public Component {
   Routine lookHint();
   Routine leap(Ref<SceneObject> horse, float groundY);
   void land();
+  void hoofbeats(bool moving);
   uint64_t leap_ = 0;      // the jump's routine while airborne
   bool hasClear_ = false;  // clear_ holds where the horse last stood clear of the scenery
   glm::vec3 clear_{0};

@@ -2,6 +2,7 @@
 #include "CombatFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/VirtualAxes.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,7 @@ class HorseRidingTest : public CombatTest {
       return json{{"name", name}, {"active", active}, {"components", std::move(components)}};
     };
     json horse = obj("Horse", true,
-                     json::array({{{"type", "Animator"}, {"fields", {{"controller", "horse"}}}}, {{"type", "AudioSource"}}}));
+                     json::array({{{"type", "Animator"}, {"fields", {{"controller", "horse"}}}}, {{"type", "AudioSource"}, {"fields", {{"clip", "horse_gallop"}}}}}));
     horse["children"] = json::array({obj("Rider", false)});
     json stick = obj("Stick", true,
                      json::array({{{"type", "UiRect"}},
@@ -187,6 +188,7 @@ TEST_F(HorseRidingTest, TheJumpButtonLeapsTheRiddenHorseOnceAndSetsItDownWhereIt
     frames(1);
   }
   EXPECT_NEAR(top, riding().jumpHeight, 0.05f);
+  EXPECT_FALSE(at("/Horse")->getComponent<AudioSource>()->isPlaying()) << "a horse standing makes no hoofbeats";
   EXPECT_EQ(horseAt.position().y, 0.0f);
   EXPECT_EQ(played("horse_jump"), 1);
   EXPECT_EQ(played("landing"), 1);
@@ -215,8 +217,9 @@ TEST_F(HorseRidingTest, TheGallopStopsAtAWallAndAJumpClearsAKneeHighOne) {
   riding().HorseControlsEnable();
   frames(1);
   horse().SetBool("Run", true);
-  // Galloping at the sandbags stops short of them.
+  // Galloping at the sandbags stops short of them, to the sound of its hooves.
   advance(1.5);
+  EXPECT_TRUE(at("/Horse")->getComponent<AudioSource>()->isPlaying());
   EXPECT_LT(at0.position().z, 4 - 1.0f);
   EXPECT_GT(at0.position().z, 1.0f) << "it did gallop up to them";
   // Over them in a leap, then up against the wall, whose face it never passes.
@@ -234,6 +237,8 @@ TEST_F(HorseRidingTest, TheGallopStopsAtAWallAndAJumpClearsAKneeHighOne) {
   horse().SetBool("Run", true);
   advance(0.5);
   EXPECT_LT(at0.position().z, before - 2);
+  riding().HorseControlsDisable();
+  EXPECT_FALSE(at("/Horse")->getComponent<AudioSource>()->isPlaying()) << "quiet once the rider is off";
 }
 
 TEST_F(HorseRidingTest, RideButtonStaysWhileThePlayerIsInAnyRideVolume) {
