@@ -21,6 +21,9 @@ class PrefsFileReader {
   /// Opens `file` read-only and reads its values, or says why it cannot. A store in write-ahead-log mode
   /// whose folder cannot be written is read as it stands on disk.
   static std::optional<Values> readOnly(const std::filesystem::path& file, std::string& error);
+  /// Every row that still reads from a damaged store file, without writing to it: the scan steps over the
+  /// rows of a bad page and reads on. Empty when nothing reads.
+  static Values salvage(const std::filesystem::path& file);
 };
 
 }  // namespace pd

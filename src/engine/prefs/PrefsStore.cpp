@@ -229,6 +229,7 @@ PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir, PrefsOpenOpti
     pd::log::error("prefs: store {} was damaged ({}); moved it to {} and started a fresh store", file.string(),
                    error, result.movedAside.string());
     attempt = tryOpen(file, error, options.lockWaitMs);
+    if (attempt == Attempt::Ok) recoverInto(result);
   }
   if (attempt == Attempt::Locked) {
     // Another copy of the game holds the store: run from memory, keep every change, and open it as soon as
@@ -256,6 +257,17 @@ PrefsOpenResult PrefsStore::open(const std::filesystem::path& dir, PrefsOpenOpti
   result.persistent = true;
   pd::log::info("prefs: opened {} ({} keys)", file.string(), values_.size());
   return result;
+}
+
+void PrefsStore::recoverInto(PrefsOpenResult& result) {
+  // The damaged copy stays as it was found; whatever rows still read from it go into the fresh store, so a
+  // fault in one page (or in the key index) costs the player only what that page held.
+  PrefsFileReader::Values rows = PrefsFileReader::salvage(result.movedAside);
+  result.recovered = rows.size();
+  for (auto& [key, value] : rows) set(key, std::move(value));
+  if (!commitFrame()) pd::log::warn("prefs: the recovered values are kept in memory until a later commit");
+  pd::log::warn("prefs: recovered {} saved value{} from the damaged store", result.recovered,
+                result.recovered == 1 ? "" : "s");
 }
 
 void PrefsStore::openReadOnly(const std::filesystem::path& file, PrefsOpenResult& result) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@ struct PrefsOpenResult {
   bool readOnly = false;                 ///< the saved values were read, but nothing will be written
   std::string error;                     ///< why the store could not be used; empty on success
   std::filesystem::path movedAside;      ///< where a damaged store was put before a fresh one was made
+  std::size_t recovered = 0;             ///< values that still read from the damaged store, kept in the fresh one
   /// True when the store on disk is in use.
   explicit operator bool() const { return persistent; }
 };
@@ -113,6 +115,7 @@ class PrefsStore {
   enum class Attempt { Ok, Damaged, Locked, Failed };
   Attempt tryOpen(const std::filesystem::path& file, std::string& error, int lockWaitMs);
   void openReadOnly(const std::filesystem::path& file, PrefsOpenResult& result);
+  void recoverInto(PrefsOpenResult& result);
   void openAfterWaiting();
   void closeDb();
   void set(const std::string& key, Value value);

@@ -153,20 +153,41 @@ TEST_F(PrefsStoreTest, RefusedCommitKeepsTheFrameAndRetries) {
   EXPECT_EQ(rowsOnDisk(store.file()), 1);
 }
 
+// What a fresh store can keep of a damaged one: nothing, every value, or the values its sound pages hold.
+enum class Kept { Nothing, Everything, SoundPages };
+
 struct Damage {
   const char* name;
   std::function<void(const std::filesystem::path&)> spoil;
+  Kept kept;
 };
+
+// The root page of a table or index in a store file.
+int rootPage(const std::filesystem::path& file, const char* name) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  int page = 0;
+  if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) page = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return page;
+}
+
+std::string valueOf(int i) { return std::string(100, static_cast<char>('a' + i % 26)); }
 
 class PrefsDamaged : public PrefsStoreTest, public testing::WithParamInterface<Damage> {};
 
-TEST_P(PrefsDamaged, StoreIsMovedAsideAndAFreshOneUsed) {
+TEST_P(PrefsDamaged, StoreIsMovedAsideAndWhatStillReadsKeptInAFreshOne) {
+  constexpr int kKeys = 400;
   const std::filesystem::path file = dir_.path() / PrefsStore::kFileName;
   {
     PrefsStore store;
     ASSERT_TRUE(store.open(dir_.path()));
-    for (int i = 0; i < 400; ++i)
-      store.SetString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < kKeys; ++i) store.SetString("key" + std::to_string(i), valueOf(i));
   }
   GetParam().spoil(file);
   std::ifstream in(file, std::ios::binary);
@@ -176,17 +197,37 @@ TEST_P(PrefsDamaged, StoreIsMovedAsideAndAFreshOneUsed) {
   PrefsStore store;
   const PrefsOpenResult r = store.open(dir_.path());
   ASSERT_TRUE(r) << r.error;
-  EXPECT_FALSE(store.HasKey("key1"));
   ASSERT_FALSE(r.movedAside.empty());
   EXPECT_NE(r.movedAside.filename().string().find("damaged-20"), std::string::npos);
   std::ifstream kept(r.movedAside, std::ios::binary);
   EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), {}) == spoiled);  // kept byte for byte
-  EXPECT_TRUE(logHas(pd::log::takeLines(), "moved it to " + r.movedAside.string()));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))  // no working copy is left behind
+    EXPECT_EQ(entry.path().string().find("whole-pages"), std::string::npos) << entry.path();
+  const auto lines = pd::log::takeLines();
+  EXPECT_TRUE(logHas(lines, "moved it to " + r.movedAside.string()));
+  EXPECT_TRUE(logHas(lines, "recovered " + std::to_string(r.recovered) + " saved value"));
 
+  switch (GetParam().kept) {
+    case Kept::Nothing: EXPECT_EQ(r.recovered, 0u); break;
+    case Kept::Everything: EXPECT_EQ(r.recovered, std::size_t(kKeys)); break;
+    case Kept::SoundPages:
+      EXPECT_GT(r.recovered, 0u);
+      EXPECT_LT(r.recovered, std::size_t(kKeys));
+      break;
+  }
   store.SetInt("fresh", 1);
   store.close();
   ASSERT_TRUE(store.open(dir_.path()));
   EXPECT_EQ(store.GetInt("fresh"), 1);
+  // What was recovered is exactly what was written, and was saved in the fresh store.
+  std::size_t present = 0;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    if (!store.HasKey(key)) continue;
+    ++present;
+    EXPECT_EQ(store.GetString(key), valueOf(i)) << key;
+  }
+  EXPECT_EQ(present, r.recovered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,27 +239,46 @@ INSTANTIATE_TEST_SUITE_P(
                  std::mt19937 rng(7);
                  std::ofstream out(f, std::ios::binary | std::ios::trunc);
                  for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(rng()));
-               }},
+               },
+               Kept::Nothing},
         Damage{"ValidHeaderThenGarbage",
                [](const std::filesystem::path& f) {
                  std::filesystem::resize_file(f, 100);
                  std::ofstream out(f, std::ios::binary | std::ios::app);
                  out << std::string(4000, '\x5a');
-               }},
+               },
+               Kept::Nothing},
         Damage{"DamagedPage",
                [](const std::filesystem::path& f) {
                  // Past the header and schema pages, into the table's own pages.
                  std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
                  io.seekp(4096 * 3 + 40);
                  io << std::string(600, '\xff');
-               }},
+               },
+               Kept::SoundPages},
+        Damage{"CutOffHalfway",
+               [](const std::filesystem::path& f) {
+                 std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+               },
+               Kept::SoundPages},
+        Damage{"DamagedKeyIndex",
+               [](const std::filesystem::path& f) {
+                 // The key index's root page: the table itself reads whole.
+                 const int page = rootPage(f, "sqlite_autoindex_prefs_1");
+                 ASSERT_GT(page, 1);
+                 std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                 io.seekp(4096 * (page - 1) + 8);
+                 io << std::string(16, '\xff');
+               },
+               Kept::Everything},
         Damage{"ForeignTable", [](const std::filesystem::path& f) {
                  std::filesystem::remove(f);
                  sqlite3* db = nullptr;
                  sqlite3_open(f.c_str(), &db);
                  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
                  sqlite3_close(db);
-               }}),
+               },
+               Kept::Nothing}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsStoreTest, UnusableFolderLeavesAMemoryStoreAndSaysWhy) {
