@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/RoadAutoplay.h"
 #include "app/SaveNotice.h"
+#include "app/SoakAutoplay.h"
 #include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Driver.h"
@@ -172,9 +173,7 @@ int App::loadFirstScene(const std::filesystem::path& content) {
 
 int App::runHeadless() {
   Engine& engine = *engine_;
-  if (options_.autoplay && options_.road)
-    return RoadAutoplay::run(engine, options_.level, options_.frames.value_or(RoadAutoplay::kDefaultFrames), std::cout);
-  if (options_.autoplay) return Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout);
+  if (options_.autoplay) return autoplay({});
   if (options_.frames)
     for (uint64_t i = 0; i < *options_.frames && !engine.quitRequested(); ++i) {
       engine.frame();
@@ -182,6 +181,17 @@ int App::runHeadless() {
     }
   if (!options_.drive && options_.script.empty()) return 0;
   return runDriver(false);
+}
+
+int App::autoplay(const Autoplay::Step& step) {
+  Engine& engine = *engine_;
+  if (options_.soak)
+    return SoakAutoplay::run(engine, options_.soak, options_.level,
+                             options_.frames.value_or(RoadAutoplay::kDefaultFrames), std::cout, step);
+  if (options_.road)
+    return RoadAutoplay::run(engine, options_.level, options_.frames.value_or(RoadAutoplay::kDefaultFrames),
+                             std::cout, step);
+  return Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames), std::cout, step);
 }
 
 void App::reportStartUp() const {
@@ -302,12 +312,7 @@ int App::runWindowed() {
 int App::runWindowLoop(RenderSystem& render, const std::function<void(bool)>& shotDone) {
   Engine& engine = *engine_;
   if (options_.autoplay) {
-    auto step = [this] { windowFrame(); };
-    const int status = options_.road ? RoadAutoplay::run(engine, options_.level,
-                                                         options_.frames.value_or(RoadAutoplay::kDefaultFrames),
-                                                         std::cout, step)
-                                     : Autoplay::run(engine, options_.frames.value_or(Autoplay::kDefaultFrames),
-                                                     std::cout, step);
+    const int status = autoplay([this] { windowFrame(); });
     if (!options_.screenshot.empty()) {
       // The result panel fades in over a moment; the picture is taken once it has.
       constexpr int kSettle = 30;

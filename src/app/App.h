@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 #include "app/FrameTimes.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -36,6 +37,8 @@ class App {
   int loadFirstScene(const std::filesystem::path& content);
   int openWindow();
   int runHeadless();
+  /// The automatic player as the options ask: a soak, the road, or one level (each frame one `step`).
+  int autoplay(const Autoplay::Step& step);
   int runWindowed();
   /// The window run's frames (autoplay, or until `--frames` or a quit); its exit status.
   int runWindowLoop(RenderSystem& render, const std::function<void(bool)>& shotDone);

@@ -29,6 +29,10 @@ CLI::Option* addOptions(CLI::App& cli, AppOptions& out, bool& version) {
   CLI::Option* level = cli.add_option("--level", out.level,
                                "With --autoplay: play this level straight away, from 0, without the road")
                     ->check(CLI::Range(0, 999));
+  cli.add_option("--soak", out.soak,
+                 "With --autoplay: walk the road TRIPS times in a row, the next level each time (from --level), "
+                 "printing resident memory and open files after each trip")
+      ->check(CLI::Range(1, 100000));
   cli.add_flag("--window", out.window,
                "With --autoplay or --script: run in a window to watch (autoplay: --screenshot then saves the result "
                "panel; script: the screenshot command works)");
@@ -47,7 +51,9 @@ std::string combine(AppOptions& out, bool levelGiven) {
   if (out.drive && !out.script.empty()) {
     return "--drive and --script cannot be used together";
   }
-  out.road = out.autoplay && !levelGiven && out.scene.empty();
+  if (out.soak && (!out.autoplay || !out.scene.empty())) return "--soak needs --autoplay, without --scene";
+  // A soak walks the road from its first level; otherwise --level plays one level straight away.
+  out.road = out.autoplay && out.scene.empty() && (!levelGiven || out.soak);
   if (out.freshProfile && out.profile.empty()) {
     // Without a folder this would wipe the player's own saved game.
     return "--fresh-profile needs --profile DIR";

@@ -22,6 +22,7 @@ struct AppOptions {
   bool autoplay = false;             ///< headless play of the first scene, printing progress
   int level = 0;                     ///< with autoplay: the level played on the level scene
   bool road = false;                 ///< autoplay of the whole road from the start-up screen (no --level, --scene)
+  int soak = 0;                      ///< with autoplay: walk the road this many times in a row, watching memory
   bool window = false;               ///< with autoplay: play in a window to watch, instead of headless
   std::string logLevel = "warn";     ///< console log level
   std::optional<double> measure;     ///< with a window: seconds of frames to time, then print their percentiles

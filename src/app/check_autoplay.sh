@@ -38,9 +38,17 @@ tail -n 1 "$scratch/road-short.out" | grep -q "the road did not get back to the 
 # Another scene is only run and watched.
 "$exe" --autoplay --profile "$scratch/demo" --fresh-profile --scene Demo --frames 30 >/dev/null 2>&1 ||
   fail "watching another scene failed"
+# A soak walks the road again and again, the next level each trip, and says what memory and files it holds.
+"$exe" --autoplay --soak 2 --profile "$scratch/soak" --fresh-profile >"$scratch/soak.out" 2>&1 ||
+  fail "a soak of two trips failed: $(tail -n 3 "$scratch/soak.out")"
+for trip in "1 level 0 won" "2 level 1 won"; do
+  grep -Eq "^soak: trip $trip, [0-9.]+ MB resident, [0-9]+ open files, [0-9]+ objects; road: .* back at the menu" \
+    "$scratch/soak.out" || fail "no line for soak trip $trip: $(cat "$scratch/soak.out")"
+done
 # Its options make sense only together.
 for bad in "--headless --frames 1 --level 1" "--headless --frames 1 --window" "--autoplay --window --headless" \
-           "--autoplay --level -1" "--autoplay --window --drive"; do
+           "--autoplay --level -1" "--autoplay --window --drive" "--headless --frames 1 --soak 2" \
+           "--autoplay --soak 2 --scene Demo" "--autoplay --soak 0"; do
   # shellcheck disable=SC2086
   "$exe" $bad --profile "$scratch/bad" >/dev/null 2>&1
   status=$?
