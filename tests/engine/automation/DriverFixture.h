@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ class DriverTest : public ::testing::Test {
   DriverTest() {
     log::clearCaptured();
     Probe::shared = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("pd-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = scratchPath("driver");
     std::filesystem::remove_all(dir);
     (void)store.open(dir);
   }

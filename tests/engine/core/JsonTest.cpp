@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,8 +41,7 @@ TEST(Json, LimitsHoldExactlyAtTheirBounds) {
 class JsonFile : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pd_json_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = scratchPath("json");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -7,6 +7,7 @@
 
 #include "NavFixture.h"
 #include "engine/nav/NavQuery.h"
+#include "support/ScratchDir.h"
 
 namespace pd {
 namespace {
@@ -16,8 +17,7 @@ namespace fs = std::filesystem;
 class NavCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pd-nav-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = scratchPath("nav");
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/ScratchDir.h"
 
 namespace pd {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(NavSceneTest, ModifiersGiveCollidersTheirAreaOrLeaveThemOut) {
 }
 
 TEST_F(NavSceneTest, ABakedMeshIsLoadedInsteadOfBuiltAndAChangedLevelIsNot) {
-  const auto dir = std::filesystem::temp_directory_path() / "pd-nav-baked";
+  const auto dir = scratchPath("nav-baked");
   std::filesystem::remove_all(dir);
   load();
   ASSERT_TRUE(nav->bake(engine.world().findPath("/Level")->getComponent<NavMeshSurface>(), dir));

@@ -14,6 +14,7 @@
 
 #include "NavFixture.h"
 #include "engine/nav/NavMeshData.h"
+#include "support/ScratchDir.h"
 
 namespace pd {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::size_t kFirstTile = kParams + sizeof(dtNavMeshParams) + 4 + 4;
 class NavTileCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "pd-nav-tile-check";
+    dir_ = scratchPath("nav-tile-check");
     fs::remove_all(dir_);
     ASSERT_TRUE(NavMeshBuilder::buildCached(geometry_, settings_, dir_));
     file_ = dir_ / NavMeshBuilder::cacheFileName(key());

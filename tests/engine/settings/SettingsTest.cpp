@@ -1,4 +1,5 @@
 #include "engine/settings/Settings.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -140,8 +141,7 @@ TEST(Settings, BrokenDefaultsAreReportedAndEverythingFallsBack) {
 class SettingsFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pd_settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = scratchPath("settings");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "defaults.json") << kDefaults;
