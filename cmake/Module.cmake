@@ -34,6 +34,16 @@ if(PARADROP_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The threads (background scene loads, navigation workers, downloads, ad networks, the store's helpers)
+# under ThreadSanitizer: cmake --preset tsan.
+if(PARADROP_SANITIZE_THREAD)
+  if(PARADROP_SANITIZE)
+    message(FATAL_ERROR "PARADROP_SANITIZE_THREAD and PARADROP_SANITIZE cannot be used together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Our libraries register their component types from static initialisers, which a plain static link
 # would drop when nothing names them; every link of a paradrop_* library keeps its whole archive.
 function(paradrop_wrap_deps out)
