@@ -30,13 +30,19 @@ def screens(path):
     return title, sizes, shots
 
 
+def anchor(title):
+    """The link target a Markdown renderer gives a heading: lower case, spaces as dashes, no punctuation."""
+    return "".join(c for c in title.lower().replace(" ", "-") if c.isalnum() or c in "-_")
+
+
 def main(scripts):
     out = ["# Screenshots", "",
            "Every screen a player sees, as the game draws it. `tools/screenshots.sh` retakes them all and rewrites",
            "this page from the driver scripts in `tools/screenshots/`; screens whose layout follows the window's",
            "shape are also taken at 16:10, 4:3 and 21:9.", ""]
-    for script in scripts:
-        title, sizes, shots = screens(script)
+    sections = [screens(script) for script in scripts]
+    out += [" · ".join(f"[{title}](#{anchor(title)})" for title, _, _ in sections), ""]
+    for title, sizes, shots in sections:
         out += [f"## {title}", ""]
         for caption, name in shots:
             first = name.replace("@SIZE@", sizes[0])
