@@ -178,6 +178,12 @@ def main():
     scene = json.loads(path.read_text())
     templates = json.loads((ROOT / "content" / "templates" / "combat.json").read_text())
     scene.setdefault("templates", {}).update(templates["templates"])
+    # A barrel goes off with the scene's blast effect (the player's, from the shooting range) where it has one.
+    if "Blast" in scene["templates"]:
+        barrel = scene["templates"]["ExplosiveBarrel"]
+        for c in barrel["components"]:
+            if c["type"] == "ExplosiveObject":
+                c.setdefault("fields", {})["explosionEffect"] = "/Templates/Blast"
     objects = [o for o in scene["objects"] if o.get("name") not in ADDED_ROOTS]
     scene["objects"] = objects
     canvas = find(objects, "Canvas")

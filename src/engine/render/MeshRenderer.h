@@ -18,7 +18,7 @@ class MeshRenderer : public Component {
   glm::vec3 offset{0.0f};          ///< centre relative to the object, in its local space
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   std::string texture;             ///< a name from the texture library, or empty
-  bool glow = false;               ///< drawn at its own colour, unlit and opaque (flashes, sparks)
+  bool glow = false;               ///< drawn at its own colour, unlit (flashes, sparks, fire); blends below alpha 1
 
   ~MeshRenderer() override;
   void onEnabled() override;

@@ -65,18 +65,18 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
   auto keyOf = [](const Item& it) { return GroupKey{it.mesh, it.texture ? it.texture->id() : 0}; };
   for (uint32_t i : order_) {
     const Item& it = items_[i];
-    if (it.color.a < 1.0f || it.ground) continue;
+    if (translucent(it.color) || it.ground) continue;
     auto [pos, fresh] = nearest.try_emplace(keyOf(it), it.distance);
     if (!fresh) pos->second = std::min(pos->second, it.distance);
   }
   for (uint32_t i : order_) {
     Item& it = items_[i];
-    it.groupDistance = it.color.a < 1.0f || it.ground ? 0.0f : nearest[keyOf(it)];
+    it.groupDistance = translucent(it.color) || it.ground ? 0.0f : nearest[keyOf(it)];
   }
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
     const Item& x = items_[a];
     const Item& y = items_[b];
-    bool tx = x.color.a < 1.0f, ty = y.color.a < 1.0f;
+    bool tx = translucent(x.color), ty = translucent(y.color);
     if (tx != ty) return ty;  // opaque first
     if (tx) return x.distance > y.distance;  // translucent: far to near
     if (x.ground != y.ground) return y.ground;  // grounds after the rest of the opaque scene
@@ -88,10 +88,10 @@ void RenderQueue::build(const Frustum& frustum, const glm::vec3& eye) {
   });
   for (uint32_t i : order_) {
     const Item& it = items_[i];
-    bool translucent = it.color.a < 1.0f;
+    const bool see = translucent(it.color);
     if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture ||
-        batches_.back().translucent != translucent || batches_.back().ground != it.ground) {
-      batches_.push_back({it.mesh, it.texture, translucent, it.ground, uint32_t(instances_.size()), 0});
+        batches_.back().translucent != see || batches_.back().ground != it.ground) {
+      batches_.push_back({it.mesh, it.texture, see, it.ground, uint32_t(instances_.size()), 0});
     }
     instances_.push_back({it.model, it.color});
     ++batches_.back().instanceCount;

@@ -61,6 +61,9 @@ class RenderQueue {
   const glm::vec3& groundColor() const { return groundColor_; }
   /// Draws queued this frame, before culling.
   size_t queued() const { return items_.size(); }
+  /// Whether an instance colour blends with what lies behind it: a lit alpha below 1, or a glow (alpha 2
+  /// plus its opacity) below full.
+  static bool translucent(const glm::vec4& color) { return color.a < 1.0f || (color.a > 2.0f && color.a < 3.0f); }
 
  private:
   struct Item {

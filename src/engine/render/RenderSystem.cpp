@@ -86,7 +86,7 @@ void RenderSystem::queueScene(const glm::vec3& eye) {
     }
     glm::mat4 model = glm::scale(glm::translate(m->object().worldMatrix(), m->offset), size);
     uint32_t mesh = renderer3d_.primitiveMesh(kind, capsuleHeight, distant(model, eye));
-    const glm::vec4 color = m->glow ? glm::vec4(glm::vec3(m->color), 2.0f) : m->color;
+    const glm::vec4 color = m->glow ? glm::vec4(glm::vec3(m->color), 2.0f + std::clamp(m->color.a, 0.0f, 1.0f)) : m->color;
     renderer3d_.draw(mesh, model, color, m->textureImage());
   }
   for (ModelRenderer* m : ModelRenderer::all()) {

@@ -42,10 +42,10 @@ void main() {
   // Faces are flat and the light is directional, so lighting per vertex equals lighting per pixel.
   float diffuse = max(dot(n, uToLight), 0.0);
   float sky = 0.8 + 0.2 * n.y;
-  // An alpha of 2 or more marks a glowing instance: its own colour, no light or shade.
+  // An alpha above 2 marks a glowing instance: its own colour, no light or shade, 2 + its opacity.
   bool glow = iColor.a > 1.5;
   vLit = glow ? iColor.rgb : iColor.rgb * aShade * (uAmbient * sky + uLightColor * diffuse);
-  vAlpha = glow ? 1.0 : iColor.a;
+  vAlpha = glow ? iColor.a - 2.0 : iColor.a;
   vWorld = world.xyz;
   vUv = aUv;
   gl_Position = uViewProj * world;

@@ -64,17 +64,29 @@ void FPSLook::setAngles(float yawDegrees, float pitchDegrees) {
   apply();
 }
 
+void FPSLook::shake(float strength) {
+  if (std::isfinite(strength)) shake_ = std::max(shake_, std::clamp(strength, 0.0f, 1.0f));
+}
+
 void FPSLook::apply() {
   const glm::quat yawQ = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0));
   // Pitching up turns +z towards +y: a negative turn about +x in this frame.
   const glm::quat pitchQ = glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0));
+  // A shake jolts the eye alone (never the body, so the aim the player set stays his): quick uneven turns
+  // that die away with its square.
+  glm::vec3 jolt(0);
+  if (shake_ > 0) {
+    const float a = glm::radians(2.6f) * shake_ * shake_, t = shakeClock_;
+    jolt += glm::vec3(a * std::sin(t * 53.0f), a * std::sin(t * 41.0f + 1.3f), 0.6f * a * std::sin(t * 29.0f + 2.1f));
+  }
+  const glm::quat shakeQ(jolt);
   if (SceneObject* b = body(); b && b != &object()) {
     b->setRotation(yawQ);
     applied_ = b->rotation();
     // Set in the world, so a tilted holder between the body and the eye cannot roll the view.
-    object().setRotation(yawQ * pitchQ);
+    object().setRotation(yawQ * pitchQ * shakeQ);
   } else {
-    object().setRotation(yawQ * pitchQ);
+    object().setRotation(yawQ * pitchQ * shakeQ);
   }
 }
 
@@ -103,6 +115,10 @@ void FPSLook::onFrame() {
   if (aimingAllowed && std::isfinite(look.x) && std::isfinite(look.y)) {
     yaw_ = std::fmod(yaw_ + look.x, 360.0f);
     pitch_ = std::clamp(pitch_ + look.y, minimumPitch, maximumPitch);
+  }
+  if (shake_ > 0) {
+    shakeClock_ += realDt;
+    shake_ = std::max(0.0f, shake_ - realDt * 1.8f);
   }
   // Recoil comes partly back down over a moment.
   if (recoil_ > 0) {

@@ -34,6 +34,10 @@ class FPSLook : public Component, public KitLook {
   void SetSensitivity(float s) { setSensitivity(s); }
   /// Kicks the view up (recoil), degrees; recovers by itself partly.
   void kick(float pitchDegrees, float yawDegrees);
+  /// Shakes the view for a moment (a blast nearby), 0 to 1; the stronger of overlapping shakes holds.
+  void shake(float strength);
+  /// What is left of the shake, 0 to 1.
+  float shaking() const { return shake_; }
   /// Sets the aim: the body's heading and the eye's pitch, degrees.
   void setAngles(float yawDegrees, float pitchDegrees);
   float yaw() const { return yaw_; }
@@ -57,6 +61,8 @@ class FPSLook : public Component, public KitLook {
   float recoil_ = 0;  // pitch still to give back
   float zoomTarget_ = 0;
   float zoomAmount_ = 0;
+  float shake_ = 0;
+  float shakeClock_ = 0;
   glm::quat applied_{1, 0, 0, 0};  // the body's rotation as last set here
 };
 

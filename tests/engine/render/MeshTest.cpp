@@ -175,12 +175,16 @@ TEST_F(RenderQueueTest, DrawsTranslucentLastFromFarToNear) {
   q_.add(1, 1, at(0, 0, 5), {1, 1, 1, 0.5f});
   q_.add(1, 1, at(0, 0, 20), {1, 1, 1, 0.5f});
   q_.add(1, 1, at(0, 0, 10), {1, 1, 1, 1});
+  q_.add(1, 1, at(0, 0, 15), {1, 1, 1, 2.4f});  // a fading glow blends
+  q_.add(1, 1, at(0, 0, 12), {1, 1, 1, 3.0f});  // a full glow is opaque
   q_.build(frustum_, cam_.position);
-  ASSERT_EQ(q_.batches().size(), 2u);  // the two translucent ones still share a draw, in order
+  ASSERT_EQ(q_.batches().size(), 2u);  // the translucent ones still share a draw, in order
   EXPECT_FALSE(q_.batches()[0].translucent);
+  EXPECT_EQ(q_.batches()[0].instanceCount, 2u);
   EXPECT_TRUE(q_.batches()[1].translucent);
-  EXPECT_FLOAT_EQ(q_.instances()[1].model[3].z, 20.0f);
-  EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, 5.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[2].model[3].z, 20.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[3].model[3].z, 15.0f);
+  EXPECT_FLOAT_EQ(q_.instances()[4].model[3].z, 5.0f);
 }
 
 TEST_F(RenderQueueTest, DrawsALevelGroundUnderTheEyeAfterWhatStandsOnIt) {
