@@ -1,8 +1,11 @@
 // The shipped level scene (content/scenes/level.json, written by tools/levelgen) as a player meets it.
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -106,6 +109,35 @@ TEST_F(LevelSceneTest, NobodyShootsThePlayerWhileTheObjectiveStillCoversPlay) {
   at("/Canvas/Panels/Objective")->setActive(false);
   engine.advanceGameTime(8);
   EXPECT_LT(gm.playerHealth, 100) << "they fire once the player is in play";
+}
+
+TEST_F(LevelSceneTest, TheMovementAndJumpKeysRideTheHorseAsTheStickAndJumpButtonDo) {
+  Input::reset();
+  engine.addSystem(std::make_unique<InputSystem>());
+  play(2);
+  auto* riding = engine.world().findComponent<HorseController>();
+  ASSERT_NE(riding, nullptr);
+  at("/Canvas/Panels/Objective")->setActive(false);
+  riding->HorseControlsEnable();
+  engine.frame();
+  Animator& horse = *riding->HorseModel->getComponent<Animator>();
+  auto key = [&](SDL_Scancode k, bool down) {
+    Input::injectKey(k, down);
+    engine.frame();
+    engine.frame();
+  };
+  key(SDL_SCANCODE_W, true);
+  EXPECT_TRUE(horse.GetBool("Run"));
+  key(SDL_SCANCODE_A, true);
+  EXPECT_TRUE(horse.GetBool("TurnRight")) << "left, as a push of the stick to the left";
+  key(SDL_SCANCODE_A, false);
+  key(SDL_SCANCODE_W, false);
+  EXPECT_FALSE(horse.GetBool("Run"));
+  EXPECT_FALSE(horse.GetBool("TurnRight"));
+  key(SDL_SCANCODE_SPACE, true);
+  EXPECT_TRUE(riding->airborne);
+  key(SDL_SCANCODE_SPACE, false);
+  Input::reset();
 }
 
 TEST_F(LevelSceneTest, EveryTerroristOfEveryLayoutStandsInTheOpen) {

@@ -8,7 +8,9 @@
 #include "engine/core/Show.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"
+#include "game/combat/HorseJoystick.h"
 #include "kits/character/KitLayers.h"
 
 #include <utility>
@@ -88,6 +90,9 @@ void HorseController::HorseControlsEnable() {
   show(rideButton, false);
   for (auto& part : onFootHud) show(part, false);
   riding = true;
+  // A jump key still held from the on-foot jump does not leap at once.
+  keyMove_ = glm::vec2(0);
+  keyJump_ = true;
 }
 
 void HorseController::HorseControlsDisable() {
@@ -143,12 +148,34 @@ void HorseController::hoofbeats(bool moving) {
   }
 }
 
+void HorseController::onStart() {
+  // The player's own key and gamepad mapping, read as the on-foot controls read it (their reader is hidden
+  // with them while riding); its problems are reported there.
+  keys_ = InputMapping::fromSettings(Settings::instance(), nullptr);
+}
+
+// Keyboard and gamepad players ride too: the movement keys or left stick push the horse's stick as a finger
+// would, and the jump key leaps. A finger on the stick is left alone while the keys stay as they were.
+void HorseController::keysRide() {
+  const glm::vec2 move = keys_.move();
+  if (move != keyMove_) {
+    keyMove_ = move;
+    SceneObject* controls = HorseControlls.get();
+    if (auto* stick = controls ? controls->getComponentInChildren<HorseJoystick>() : nullptr)
+      stick->hold(glm::round(move * float(stick->MovementRange)));
+  }
+  const bool jump = keys_.held(InputAction::Jump);
+  if (jump && !keyJump_) HorseJump();
+  keyJump_ = jump;
+}
+
 void HorseController::onFrame() {
   SceneObject* horse = HorseModel.get();
   if (!riding || !horse) {
     hasClear_ = false;
     return;
   }
+  keysRide();
   const auto* gait = horse->getComponent<Animator>();
   hoofbeats(gait && gait->currentState != "Idle");
   // The gallop moved the horse in the last frame's late step; a move that ran it into the scenery is undone

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputMapping.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class HorseController : public Component {
   /// While ridden the horse stops at walls, houses and crates instead of galloping through them; it can
   /// turn away, back off, or jump what is low enough.
   void onFrame() override;
+  void onStart() override;
 
   /// The ride button: mounts the horse.
   void HorseControlsEnable();
@@ -58,6 +60,10 @@ class HorseController : public Component {
   Routine leap(Ref<SceneObject> horse, float groundY);
   void land();
   void hoofbeats(bool moving);
+  void keysRide();
+  InputMapping keys_ = InputMapping::defaults();
+  glm::vec2 keyMove_{0};   // the movement keys' (or left stick's) push last passed to the horse's stick
+  bool keyJump_ = false;   // the jump key was held last frame
   uint64_t leap_ = 0;      // the jump's routine while airborne
   bool hasClear_ = false;  // clear_ holds where the horse last stood clear of the scenery
   glm::vec3 clear_{0};

@@ -58,6 +58,15 @@ void HorseJoystick::pointerDrag(const PointerEvent& e) {
   UpdateVirtualAxes(offset);
 }
 
+void HorseJoystick::hold(glm::vec2 offset) {
+  const float range = float(std::max(MovementRange, 0));
+  offset = glm::clamp(offset, glm::vec2(-range), glm::vec2(range));
+  if (!useX()) offset.x = 0;
+  if (!useY()) offset.y = 0;
+  place(offset);
+  UpdateVirtualAxes(offset);
+}
+
 void HorseJoystick::pointerUp(const PointerEvent&, bool) {
   place(glm::vec2(0));
   UpdateVirtualAxes(glm::vec2(0));

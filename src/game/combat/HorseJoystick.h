@@ -24,6 +24,9 @@ class HorseJoystick : public Component, public PointerHandler {
 
   /// Runs the axis update for a knob offset from its start, in pixels with y up.
   void UpdateVirtualAxes(glm::vec2 offset);
+  /// Holds the knob at an offset (pixels, y up, within the range) as a finger would: keys and gamepads ride
+  /// through this.
+  void hold(glm::vec2 offset);
   /// The knob's offset from its start now, pixels with y up.
   glm::vec2 offset() const { return offset_; }
 
