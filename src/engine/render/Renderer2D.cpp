@@ -32,12 +32,15 @@ void main() {
 #ifdef TEXTURED
   fragColor = vColor * texture(uTex, vUv);
 #else
-  // A disc or ring: uv is the offset from the centre in radii; both edges fade over one device pixel. The
-  // derivatives are taken outside any branch, as they must be on every GPU.
-  float d = length(vUv);
-  float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
-  float cut = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0) * clamp((d - vHole) / pixel + 0.5, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * (vHole > -1.5 ? cut : 1.0));
+  fragColor = vColor;
+  // A disc or ring: uv is the offset from the centre in radii; both edges fade over one device pixel. vHole
+  // is flat, so every pixel of a triangle (and of each 2 x 2 block the derivatives read) takes the same way
+  // here, and the large flat shapes (bars, panels, vignettes) skip the work.
+  if (vHole > -1.5) {
+    float d = length(vUv);
+    float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+    fragColor.a *= clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0) * clamp((d - vHole) / pixel + 0.5, 0.0, 1.0);
+  }
 #endif
 }
 )";
