@@ -90,12 +90,14 @@ void FPSHud::drawInto(Draw2D& out, glm::vec2 screen, const FPSPlayer& player) {
 }
 
 void FPSHud::drawEdges(Frame& f) {
-  // Cold blue while time is slowed, red just after a hit: soft bands fading in from the screen's edges.
+  // Cold blue while time is slowed, red just after a hit: soft bands fading in from the screen's edges. Each
+  // blends every pixel it covers for as long as it lasts (the slow motion three seconds), so the bands are
+  // kept to a seventh of the screen's height and strong at the edge, where the eye reads them.
   const Rect2D all{0, 0, f.screen.x, f.screen.y};
   const float shorter = std::min(f.screen.x, f.screen.y);
-  if (f.player.slowMotionEffect()) f.d.vignette(all, shorter * 0.22f, {0.25f, 0.45f, 1.0f, 0.45f});
+  if (f.player.slowMotionEffect()) f.d.vignette(all, shorter * 0.15f, {0.25f, 0.45f, 1.0f, 0.52f});
   if (showHitFlash && f.player.damageFlash() > 0)
-    f.d.vignette(all, shorter * 0.2f, {0.75f, 0.0f, 0.0f, 0.6f * f.player.damageFlash()});
+    f.d.vignette(all, shorter * 0.14f, {0.75f, 0.0f, 0.0f, 0.69f * f.player.damageFlash()});
 }
 
 void FPSHud::drawHitDirection(Frame& f) {
