@@ -18,6 +18,9 @@ class AudioOutput {
   virtual void advance(double seconds) { (void)seconds; }
   /// Short name for the log ("sdl", "null").
   virtual std::string name() const = 0;
+  /// Whether the mixed samples are read. An output that only keeps time (headless) lets loaded clips skip
+  /// their conversion to the mixer's rate: they keep their length and play silent.
+  virtual bool hearsSamples() const { return true; }
   /// Why start() failed.
   virtual std::string error() const { return {}; }
 };

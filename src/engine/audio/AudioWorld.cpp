@@ -25,6 +25,7 @@ AudioWorld::AudioWorld(std::unique_ptr<AudioOutput> output, std::filesystem::pat
     output_ = std::make_unique<NullAudioOutput>();
     output_->start(mixer_);
   }
+  clips_.setSamplesHeard(output_->hearsSamples());
   log::info("audio: {} output at {} Hz", output_->name(), sampleRate);
 }
 

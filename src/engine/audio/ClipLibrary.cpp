@@ -56,8 +56,8 @@ const AudioClip* ClipLibrary::load(const std::string& name) {
     // Files do not change while the game runs; the key holds the rate they were converted to.
     static std::map<std::string, std::shared_ptr<const AudioClip>> decoded;
     static std::size_t decodedBytes = 0;
-    const std::string key =
-        std::filesystem::absolute(path, ec).lexically_normal().string() + "@" + std::to_string(sampleRate_);
+    const std::string key = std::filesystem::absolute(path, ec).lexically_normal().string() + "@" +
+                            std::to_string(sampleRate_) + (samplesHeard_ ? "" : " silent");
     if (auto it = decoded.find(key); it != decoded.end()) {
       clips_[name] = it->second;
       return it->second.get();
@@ -98,6 +98,15 @@ std::shared_ptr<const AudioClip> ClipLibrary::decodeFile(const std::filesystem::
       why = name + ": clip of " + std::to_string(converted) + " samples at " + std::to_string(sampleRate_) +
             " Hz is over the " + (maxSamples * sizeof(float) < kMaxClipBytes ? "memory left for clips" : "clip limit");
       return nullptr;
+    }
+    if (!samplesHeard_) {
+      // Converting the level's music alone took a headless start 2 ms; nothing would ever read the result.
+      AudioClip silent;
+      silent.name = result.clip->name;
+      silent.sampleRate = sampleRate_;
+      silent.channels = result.clip->channels;
+      silent.samples.resize(converted);
+      return std::make_shared<const AudioClip>(std::move(silent));
     }
     return std::make_shared<const AudioClip>(ClipDecoder::resample(*result.clip, sampleRate_));
   } catch (const std::bad_alloc&) {

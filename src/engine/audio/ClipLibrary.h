@@ -31,6 +31,11 @@ class ClipLibrary {
   /// Loads every clip in the folder now, so the first shot does not wait on the disk. Returns how many loaded.
   std::size_t preloadAll();
 
+  /// Whether loaded clips are heard. When not (a headless run), a file is decoded for its length but not
+  /// converted: the clip keeps its length at the mixer's rate and its samples are silence. Clips made in code
+  /// are converted either way.
+  void setSamplesHeard(bool heard) { samplesHeard_ = heard; }
+
   /// Frames per second clips are converted to.
   int sampleRate() const { return sampleRate_; }
   /// The folder clips are read from.
@@ -44,6 +49,7 @@ class ClipLibrary {
 
   std::filesystem::path folder_;
   int sampleRate_;
+  bool samplesHeard_ = true;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::set<std::string, std::less<>> missing_;
   std::vector<std::shared_ptr<const AudioClip>> retired_;  // replaced clips that may still be sounding

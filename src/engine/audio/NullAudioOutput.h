@@ -14,6 +14,7 @@ class NullAudioOutput : public AudioOutput {
   void stop() override;
   void advance(double seconds) override;
   std::string name() const override { return "null"; }
+  bool hearsSamples() const override { return false; }
 
  private:
   Mixer* mixer_ = nullptr;

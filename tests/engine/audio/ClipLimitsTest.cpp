@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,27 @@ TEST(ClipLimitsTest, TheDecoderStopsAtItsLimitBeforeAllocating) {
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.error.find("over the limit"), std::string::npos);
   fs::remove(file);
+}
+
+// A headless run never reads samples, so its clips skip the conversion and keep only their length; a library
+// that is heard, in the same process, still gets the converted sound rather than that silent copy.
+TEST(ClipLibrarySilentTest, UnheardClipsKeepTheirLengthAndHeardOnesStillSound) {
+  const fs::path sounds = fs::path(PARADROP_SOURCE_DIR) / "content" / "sounds";
+  ClipLibrary unheard(sounds, 48000);
+  unheard.setSamplesHeard(false);
+  ClipLibrary heard(sounds, 48000);
+  const AudioClip* silent = unheard.get("music_ingame");
+  const AudioClip* music = heard.get("music_ingame");
+  ASSERT_NE(silent, nullptr);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(silent->frames(), music->frames());
+  EXPECT_EQ(silent->channels, music->channels);
+  EXPECT_EQ(silent->sampleRate, 48000);
+  float loudest = 0.0f, silentLoudest = 0.0f;
+  for (float s : music->samples) loudest = std::max(loudest, std::abs(s));
+  for (float s : silent->samples) silentLoudest = std::max(silentLoudest, std::abs(s));
+  EXPECT_GT(loudest, 0.1f);
+  EXPECT_EQ(silentLoudest, 0.0f);
 }
 
 }  // namespace
