@@ -27,7 +27,9 @@ void backHeapWithHugePages() {
   if (!block) return;
   const auto from = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
   const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  // Only when the block sits in the step the heap just grew by: an allocator that does not grow the heap
+  // (a sanitizer's, say) leaves its blocks elsewhere, and nothing is advised then.
+  if (to > from && to - from <= 2 * kHeapStep) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   std::free(block);
 }
 #endif
