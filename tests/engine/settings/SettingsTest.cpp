@@ -83,6 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{nullptr, "graphics.width", "graphics.width", "key.path=value"},
         BadValue{nullptr, "ads.order=[\"Vireo\", false]", "ads.order.1", "expected a text"}));
 
+TEST(Settings, CopiesAreIndependentAndAMovedFromOneStaysUsable) {
+  Settings original = Settings::parse(kDefaults, std::nullopt, {}).settings;
+  Settings copy = original;
+  ASSERT_FALSE(copy.applySet("graphics.width=640"));
+  EXPECT_EQ(original.getInt("graphics.width"), 1280);  // the copy has trees of its own
+  EXPECT_EQ(copy.getInt("graphics.width"), 640);
+
+  Settings moved = std::move(copy);
+  EXPECT_EQ(moved.getInt("graphics.width"), 640);
+  copy = original;  // a moved-from Settings takes a new value like any other
+  EXPECT_EQ(copy.getInt("graphics.width"), 1280);
+}
+
 TEST(Settings, AcceptsIntegersForNumbersAndAnythingForNull) {
   const auto loaded = Settings::parse(kDefaults, R"({"audio": {"volume": 0}, "ads": {"extra": {"a": [1]}}})",
                                       sets({"ads.order=[\"Vireo\"]"}));
