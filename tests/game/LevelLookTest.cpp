@@ -261,10 +261,17 @@ TEST_F(LevelLookTest, APanelCoversPlayPromptsPopUpsAndTheKitHudUntilItCloses) {
   // Panels are drawn last, over the HUD, the controls, the prompts and the pop-ups.
   UiSystem::find()->layout();
   const auto& nodes = UiSystem::find()->nodes();
-  auto order = [&](const char* path) { return UiSystem::find()->nodeOf(at(path)) - nodes.data(); };
-  for (const char* under : {"/Canvas/HUD/TopBar", "/Canvas/Controls/Crouch", "/Canvas/Prompts/SwipeTouch/Bubble",
-                            "/Canvas/Effects/KillReward"})
-    EXPECT_LT(order(under), order("/Canvas/Panels/Objective")) << under;
+  auto order = [&](const char* path) -> std::ptrdiff_t {
+    const auto* node = UiSystem::find()->nodeOf(at(path));
+    return node ? node - nodes.data() : -1;
+  };
+  // (Level 0's first lesson hides crouch and reload, so the look pad stands for the thumb controls.)
+  const std::ptrdiff_t panel = order("/Canvas/Panels/Objective");
+  for (const char* under : {"/Canvas/HUD/TopBar", "/Canvas/Controls/LookPad", "/Canvas/Prompts/SwipeTouch/Bubble",
+                            "/Canvas/Effects/KillReward"}) {
+    EXPECT_GE(order(under), 0) << under << " is not laid out";
+    EXPECT_LT(order(under), panel) << under;
+  }
 
   // Closed: play shows again, the prompt's own flag untouched throughout.
   at("/Canvas/Panels/Objective").setActive(false);
