@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pd {
 namespace {
@@ -48,13 +49,17 @@ int menuLevels(Engine& engine) {
                            [](const SceneObject* c) { return c->name().rfind("Level", 0) == 0; }));
 }
 
-// The road's own lines go to a buffer; the soak prints only each trip's last one (all of them if it fails).
-std::string lastLine(const std::string& text) {
+// The road's own lines go to a buffer; the soak prints only each trip's last one, or its last `count` when
+// it fails (a level played to its time limit prints a line a second).
+std::string lastLines(const std::string& text, size_t count) {
   std::istringstream in(text);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  std::string out;
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+    out += lines[i] + (count > 1 ? "\n" : "");
+  return out;
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ int SoakAutoplay::run(Engine& engine, int trips, int firstLevel, uint64_t frames
   out.precision(1);
   out << "soak: " << trips << " trips from level " << firstLevel << ", " << residentMb() << " MB resident, "
       << openFiles() << " open files at the start\n";
-  int level = firstLevel, won = 0;
+  int level = firstLevel, won = 0, stuck = 0;
   double firstMb = 0;
   for (int trip = 1; trip <= trips; ++trip) {
     // The level this trip plays is open, as it would be for a player who got that far.
@@ -83,18 +88,25 @@ int SoakAutoplay::run(Engine& engine, int trips, int firstLevel, uint64_t frames
     if (trip == 1) firstMb = mb;
     out << "soak: trip " << trip << " level " << level << " " << (status == Autoplay::kWon ? "won" : "not won")
         << ", " << mb << " MB resident, " << openFiles() << " open files, " << engine.world().objectCount()
-        << " objects; " << lastLine(road.str()) << "\n";
+        << " objects; " << lastLines(road.str(), 1) << "\n";
     out.flush();
     if (!back) {
-      out << "soak: trip " << trip << " did not get back to the menu:\n" << road.str();
-      return Autoplay::kNotWon;
+      // A trip that did not come back (the pilot stuck in a level till its time ran out) is reported, and the
+      // soak goes on from the menu: its figures are about the session, not one level.
+      ++stuck;
+      out << "soak: trip " << trip << " did not get back to the menu; the road's last lines:\n"
+          << lastLines(road.str(), 40);
+      if (!engine.scenes().loadNow("Menu").empty() || engine.scenes().activeName() != "Menu") {
+        out << "soak: the menu cannot be loaded; the soak stops\n";
+        return Autoplay::kNotWon;
+      }
     }
     const int levels = menuLevels(engine);
     level = levels > 0 ? (level + 1) % levels : level;
   }
-  out << "soak: " << trips << " trips, " << won << " won; resident memory " << firstMb << " MB after the first, "
-      << residentMb() << " MB after the last\n";
-  return Autoplay::kWon;
+  out << "soak: " << trips << " trips, " << won << " won, " << stuck << " sent back to the menu; resident memory "
+      << firstMb << " MB after the first, " << residentMb() << " MB after the last\n";
+  return stuck == 0 ? Autoplay::kWon : Autoplay::kNotWon;
 }
 
 }  // namespace pd

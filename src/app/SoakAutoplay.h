@@ -14,7 +14,8 @@ class Engine;
 class SoakAutoplay {
  public:
   /// Plays `trips` trips of at most `framesPerTrip` frames each. kWon when every trip got back to the menu,
-  /// kNotWon when one did not (the soak stops there), kCannotPlay when no scene is loaded.
+  /// kNotWon when one did not (the menu is then loaded and the soak goes on), kCannotPlay when no scene is
+  /// loaded.
   static int run(Engine& engine, int trips, int firstLevel, uint64_t framesPerTrip, std::ostream& out,
                  Autoplay::Step step = {});
 };
