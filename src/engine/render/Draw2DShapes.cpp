@@ -19,7 +19,8 @@ glm::vec2 heading(float a) { return {std::sin(a), -std::cos(a)}; }
 // Sides of a polygon that keeps within half a device pixel of a circle of this radius (device pixels).
 int sidesWithinHalfAPixel(float radius) {
   const float sides = std::numbers::pi_v<float> * std::sqrt(std::max(radius, 0.0f));
-  return std::clamp(int(std::ceil(sides)), 8, 64);
+  // Clamped as a float: a huge or undefined radius must not reach the integer conversion.
+  return sides < 64.0f ? std::max(8, int(std::ceil(sides))) : 64;
 }
 }  // namespace
 
@@ -99,7 +100,7 @@ void Draw2D::ring(glm::vec2 centre, float inner, float outer, const glm::vec4& c
   const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
   const glm::vec4 shade[4] = {inner > 0 ? clear : color, color, color, clear};
   const float reach = (outer + soft) * pixelScale_ * sweep;  // device pixels round the outside
-  const int steps = std::clamp(int(reach / 6.0f), 12, 256);
+  const int steps = reach < 256.0f * 6.0f ? std::max(12, int(reach / 6.0f)) : 256;
   beginBatch(nullptr);
   auto base = uint32_t(vertices_.size());
   for (int i = 0; i <= steps; ++i) {

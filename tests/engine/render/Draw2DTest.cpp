@@ -193,6 +193,11 @@ TEST(Draw2D, ArcsCoverTheirAreaInsideTheirRadiusWithARimOneDevicePixelSoft) {
   for (float bad : {0.0f, -3.0f, std::nanf("")}) none.disc({0, 0}, bad, glm::vec4(1));
   none.ring({0, 0}, 1, 5, glm::vec4(1), 0, 0);
   EXPECT_TRUE(none.vertices().empty());
+  // A radius past any screen keeps the step counts bounded.
+  Draw2D huge;
+  huge.ring({0, 0}, 1e30f, 3e38f, glm::vec4(1), 0, 1);
+  huge.ring({0, 0}, 1e30f, 3e38f, glm::vec4(1));
+  EXPECT_LE(huge.vertices().size(), 4u * 257 + 2 * 64);
 }
 
 TEST(Draw2D, AVignetteIsItsColourAtTheEdgesAndClearInside) {
