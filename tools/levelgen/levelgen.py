@@ -475,10 +475,6 @@ def terrorist_template():
 
 # Where the player holds a weapon, in the eye's space: low and near the middle, so the bottom middle of the
 # screen shows the weapon and the corners stay free for the thumbs' controls.
-HELD_AT = [0.05, -0.3, 0.68]
-HELD_TURN = [0, -7, 0]
-
-
 def give_flashes(weapons, path):
     """Gives each firearm under a weapon list its muzzle flash at the barrel's tip and the hit tick;
     `path` is the list's scene path. Running it again replaces what it gave."""
@@ -499,12 +495,10 @@ def give_flashes(weapons, path):
 
 
 def hold_weapons(rig):
-    """Moves the guns to the held pose and arms them with their flashes."""
+    """Arms the guns with their flashes under the level's player (their models and the pose in hand are the
+    range's, written by view_models.py)."""
     eye = next(ch for ch in rig["children"] if ch["name"] == "PlayerCamera")
     weapons = next(ch for ch in eye["children"] if ch["name"] == "FPS Weapons")
-    for w in weapons["children"]:
-        w["position"] = list(HELD_AT)
-        w["rotation"] = list(HELD_TURN)
     give_flashes(weapons, PLAYER + "/PlayerCamera/FPS Weapons")
 
 

@@ -74,10 +74,15 @@ void FPSLook::apply() {
   const glm::quat pitchQ = glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0));
   // A shake jolts the eye alone (never the body, so the aim the player set stays his): quick uneven turns
   // that die away with its square.
+  // A held aim drifts in a slow figure of eight, as breathing moves it.
   glm::vec3 jolt(0);
   if (shake_ > 0) {
     const float a = glm::radians(2.6f) * shake_ * shake_, t = shakeClock_;
     jolt += glm::vec3(a * std::sin(t * 53.0f), a * std::sin(t * 41.0f + 1.3f), 0.6f * a * std::sin(t * 29.0f + 2.1f));
+  }
+  if (sway_ > 0) {
+    const float a = glm::radians(0.3f) * sway_, t = swayClock_;
+    jolt += glm::vec3(0.6f * a * std::sin(t * 1.9f + 0.5f), a * std::sin(t * 0.95f), 0);
   }
   const glm::quat shakeQ(jolt);
   if (SceneObject* b = body(); b && b != &object()) {
@@ -116,6 +121,9 @@ void FPSLook::onFrame() {
     yaw_ = std::fmod(yaw_ + look.x, 360.0f);
     pitch_ = std::clamp(pitch_ + look.y, minimumPitch, maximumPitch);
   }
+  sway_ += (swayTarget_ - sway_) * std::min(1.0f, realDt * 4.0f);
+  if (swayTarget_ == 0 && sway_ < 1e-3f) sway_ = 0;
+  swayClock_ += realDt;
   if (shake_ > 0) {
     shakeClock_ += realDt;
     shake_ = std::max(0.0f, shake_ - realDt * 1.8f);

@@ -2,6 +2,9 @@
 #include "engine/core/SceneObject.h"
 #include "kits/character/KitSeams.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pd {
 
 class Camera;
@@ -36,6 +39,8 @@ class FPSLook : public Component, public KitLook {
   void kick(float pitchDegrees, float yawDegrees);
   /// Shakes the view for a moment (a blast nearby), 0 to 1; the stronger of overlapping shakes holds.
   void shake(float strength);
+  /// How much a held aim drifts (set every frame by the weapon list): 0 still, 1 through a scope.
+  void setSway(float amount) { swayTarget_ = std::isfinite(amount) ? std::max(0.0f, amount) : 0.0f; }
   /// What is left of the shake, 0 to 1.
   float shaking() const { return shake_; }
   /// Sets the aim: the body's heading and the eye's pitch, degrees.
@@ -62,6 +67,9 @@ class FPSLook : public Component, public KitLook {
   float zoomTarget_ = 0;
   float zoomAmount_ = 0;
   float shake_ = 0;
+  float swayTarget_ = 0;
+  float sway_ = 0;
+  float swayClock_ = 0;
   float shakeClock_ = 0;
   glm::quat applied_{1, 0, 0, 0};  // the body's rotation as last set here
 };

@@ -214,8 +214,11 @@ void PlayerWeapons::onFrame() {
     const float bob = p && p->grounded() ? std::clamp(p->speed() / std::max(0.1f, p->walkSpeed), 0.0f, 1.5f) : 0.0f;
     float lowered = phase_ == Phase::Lowering ? 1.0f : phase_ == Phase::Raising ? 0.5f : 0.0f;
     if (reloading()) lowered = std::max(lowered, 0.4f * std::sin(reloadProgress() * 3.14159f));
-    if (w->scope && l && l->zoomAmount() > 0.85f) lowered = 1.5f;
+    const bool scoped = w->scope && l && l->zoomAmount() > 0.85f;
+    if (scoped) lowered = 1.5f;
     w->animate(dt, bob, lowered, aimed_);
+    // A held aim is never quite still: a slow drift, far wider through a scope and on the move.
+    if (l) l->setSway(scoped ? 1.0f + 1.5f * bob : 0.25f * aimed_ * (1.0f + bob));
   }
 }
 

@@ -49,6 +49,8 @@ class PlayerWeapons : public Component {
   float reloadProgress() const;
   /// Whether the weapon in hand is up and aimed.
   bool aiming() const { return aimed_ > 0.5f; }
+  /// How far the weapon in hand is raised to the eye, 0 to 1.
+  float aimAmount() const { return aimed_; }
   /// Game time of the last shot that hurt something (for the HUD), -1 before any.
   float lastHurtTime() const { return lastHurt_; }
 

@@ -39,6 +39,7 @@ PD_REGISTER(Weapon) {
       .PD_FIELD(Weapon, automatic)
       .PD_FIELD(Weapon, zoomFieldOfView)
       .PD_FIELD(Weapon, scope)
+      .PD_FIELD(Weapon, sightHeight)
       .PD_FIELD(Weapon, recoil)
       .PD_FIELD(Weapon, throwSpeed)
       .PD_FIELD(Weapon, projectileTemplate)
@@ -103,7 +104,8 @@ bool Weapon::fire(const glm::vec3& origin, const glm::vec3& aim, SceneObject& sh
   KitSound::PlayAt(fireSound, origin);
   if (hurt_ && !hitSound.empty()) KitSound::PlayAt(hitSound, origin);
   if (SceneObject* flash = muzzleFlash.get(); flash && !isMelee()) MuzzleFlash::fire(*flash);
-  kick_ = 1;
+  // A heavier gun kicks the model harder.
+  kick_ = std::clamp(0.5f + 0.25f * recoil, 0.5f, 1.5f);
   return true;
 }
 
@@ -123,16 +125,17 @@ void Weapon::throwProjectile(const glm::vec3& origin, const glm::vec3& aim, Scen
 void Weapon::animate(float dt, float bob, float lowered, float aimed) {
   bobPhase_ += dt * (6.0f + 6.0f * bob);
   kick_ = std::max(0.0f, kick_ - dt * 9.0f);
+  // Aiming brings the model to the middle of the view, its sight line (when it has one) on the eye's.
   glm::vec3 p = rest_;
-  p.x += std::sin(bobPhase_) * 0.012f * bob * (1 - aimed);
-  p.y += std::abs(std::cos(bobPhase_)) * 0.01f * bob * (1 - aimed) - lowered * 0.35f;
-  p.z -= kick_ * 0.05f;
-  // Aiming brings the model to the middle of the view.
   p.x *= 1.0f - aimed;
+  if (sightHeight > 0) p.y += (-sightHeight - p.y) * aimed;
+  p.x += std::sin(bobPhase_) * 0.012f * bob * (1 - aimed);
+  p.y += std::abs(std::cos(bobPhase_)) * 0.01f * bob * (1 - aimed) - lowered * 0.35f + kick_ * 0.006f;
+  p.z -= kick_ * 0.045f;
   object().setLocalPosition(p);
   // Aiming squares the model to the view; at rest it keeps the turn it was authored with.
   const glm::quat rest = glm::slerp(restTurn_, glm::quat(1, 0, 0, 0), aimed);
-  object().setLocalRotation(rest * glm::angleAxis(glm::radians(-kick_ * 4.0f - lowered * 30.0f), glm::vec3(1, 0, 0)));
+  object().setLocalRotation(rest * glm::angleAxis(glm::radians(-kick_ * 5.0f - lowered * 30.0f), glm::vec3(1, 0, 0)));
 }
 
 }  // namespace pd

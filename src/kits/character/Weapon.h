@@ -29,6 +29,7 @@ class Weapon : public Component {
   bool automatic = true;         ///< keeps firing while fire is held
   float zoomFieldOfView = 45;    ///< field of view while aiming; 0 cannot aim
   bool scope = false;            ///< aiming shows the scope overlay instead of the model
+  float sightHeight = 0;         ///< metres from the model's origin up to its sight line (0: the model only centres)
   float recoil = 0.8f;           ///< degrees the view kicks up per shot
   float throwSpeed = 16;         ///< projectile weapons: launch speed
   Ref<SceneObject> projectileTemplate;  ///< thrown copy (grenades)
