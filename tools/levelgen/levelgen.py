@@ -223,9 +223,8 @@ def hud():
         label("Cash", [1, 0], [-250, 30], [120, 30], "0", 28, "MiddleRight"),
         label("RewardLabel", [1, 0], [-110, 8], [90, 24], "BONUS", 18, "MiddleRight", "#ffcc66"),
         label("Reward", [1, 0], [-110, 30], [90, 30], "0", 28, "MiddleRight"),
-        image("HealthBack", [0, 0], [20, 76], [300, 18], "#00000088", raycastTarget=False),
-        image("Health", [0, 0], [20, 76], [300, 18], "#d83a3a", fillAmount=1.0, fillMethod="Horizontal",
-              raycastTarget=False),
+        # The health gauge: rounded like the controls, its colour running from green to red as health falls.
+        obj("Health", [rect([0, 0], [20, 68], [300, 30]), comp("HealthGauge", fillAmount=1.0, raycastTarget=False)]),
         obj("PickUp", [rect([0.5, 0.5], [0, 100], [300, 64]),
                        comp("ControlGraphic", shape="rounded", icon="use", iconSize=0.6, color="#101820c0",
                             rimColor="#7dff7a", rimWidth=2, iconColor="#7dff7a", cornerRadius=20),

@@ -10,6 +10,7 @@
 #include "kits/character/FPSPlayer.h"
 #include "kits/character/PlayerWeapons.h"
 #include "kits/character/Weapon.h"
+#include "kits/controls/ControlGraphic.h"
 #include "kits/controls/HudCover.h"
 
 #include <algorithm>
@@ -96,6 +97,9 @@ void FPSHud::drawEdges(Frame& f) {
   const Rect2D all{0, 0, f.screen.x, f.screen.y};
   const float shorter = std::min(f.screen.x, f.screen.y);
   if (f.player.slowMotionEffect()) f.d.vignette(all, shorter * 0.15f, {0.25f, 0.45f, 1.0f, 0.52f});
+  // Down the iron sights the edges of the view darken a little, drawing the eye to the sights.
+  if (!f.scoped && f.weapon && f.list && f.list->aimAmount() > 0.01f)
+    f.d.vignette(all, shorter * 0.2f, {0, 0, 0, 0.4f * f.list->aimAmount()});
   if (showHitFlash && f.player.damageFlash() > 0)
     f.d.vignette(all, shorter * 0.14f, {0.75f, 0.0f, 0.0f, 0.69f * f.player.damageFlash()});
 }
@@ -190,34 +194,40 @@ void FPSHud::drawHitMarker(Frame& f) {
 }
 
 void FPSHud::drawAmmo(Frame& f) {
+  // The weapon in hand under the health gauge, as the level shows it: a dark rounded card with the weapon's
+  // name (or its icon) and magazine / reserve.
   const Weapon& w = *f.weapon;
-  const glm::vec2 size = f.size;
-  f.fillRect({size.x - 250, size.y - 90, 230, 70}, {0, 0, 0, 0.35f});
+  const Rect2D card{20, 102, 240, 56};
+  ControlGraphic::roundedBox(f.d, f.px(card), 14 * f.k, {0.06f, 0.09f, 0.12f, 0.63f});
+  TextStyle name;
+  name.size = 20;
+  name.valign = VAlign::Middle;
+  f.text({card.x + 14, card.y, 124, card.h}, w.displayName, name);
   TextStyle big;
-  big.size = 30;
+  big.size = 28;
   big.align = HAlign::Right;
-  big.valign = VAlign::Bottom;
-  const std::string text = w.isMelee() ? std::string("-") : std::to_string(w.bulletsLeft) + " / " + std::to_string(w.ammo);
+  big.valign = VAlign::Middle;
   if (w.bulletsLeft == 0 && !w.isMelee()) big.color = {1, 0.35f, 0.3f, 1};
-  f.text({size.x - 245, size.y - 90, 215, 45}, text, big);
-  TextStyle small;
-  small.size = 16;
-  small.align = HAlign::Right;
-  std::string name = w.displayName;
-  if (Weapon* g = f.list->grenadeWeapon.get(); g && g->haveWeapon) name += "   grenades " + std::to_string(g->ammo);
-  f.text({size.x - 245, size.y - 45, 215, 20}, name, small);
+  const std::string text = w.isMelee() ? std::string("-") : std::to_string(w.bulletsLeft) + "/" + std::to_string(w.ammo);
+  f.text({card.x + 120, card.y, card.w - 134, card.h}, text, big);
+  // Grenades left: a second card with the grenade button's icon.
+  if (Weapon* g = f.list->grenadeWeapon.get(); g && g->haveWeapon && g != &w) {
+    const Rect2D nades{card.x + card.w + 8, card.y, 84, card.h};
+    ControlGraphic::roundedBox(f.d, f.px(nades), 14 * f.k, {0.06f, 0.09f, 0.12f, 0.63f});
+    ControlGraphic::drawIcon(f.d, "grenade", glm::vec2(nades.x + 26, nades.y + nades.h * 0.5f) * f.k, 17 * f.k, {1, 1, 1, 0.95f});
+    big.align = HAlign::Left;
+    f.text({nades.x + 48, nades.y, 36, nades.h}, std::to_string(g->ammo), big);
+  }
 }
 
 void FPSHud::drawHealth(Frame& f) {
+  // The level's gauge: rounded, green to red as health falls, flashing with each hit.
   const FPSPlayer& p = f.player;
-  const float frac = std::clamp(p.hitPoints() / std::max(1.0f, p.maximumHitPoints), 0.0f, 1.0f);
-  const glm::vec2 size = f.size;
-  f.fillRect({20, size.y - 50, 260, 24}, {0, 0, 0, 0.45f});
-  const glm::vec4 col = frac > 0.5f ? glm::vec4(0.3f, 0.9f, 0.35f, 0.9f) : frac > 0.25f ? glm::vec4(0.95f, 0.75f, 0.2f, 0.9f) : glm::vec4(0.95f, 0.2f, 0.15f, 0.9f);
-  f.fillRect({23, size.y - 47, 254 * frac, 18}, col);
-  TextStyle ts;
-  ts.size = 16;
-  f.text({24, size.y - 74, 200, 20}, "HEALTH " + std::to_string(int(std::ceil(p.hitPoints()))), ts);
+  const float share = std::clamp(p.hitPoints() / std::max(1.0f, p.maximumHitPoints), 0.0f, 1.0f);
+  HealthGauge::Look look = health_.step(share, Time::realtimeSinceStartup());
+  look.flash = std::max(look.flash, p.damageFlash());
+  look.pulse = share < 0.3f;
+  HealthGauge::drawGauge(f.d, f.px({20, 68, 300, 30}), f.k, look);
 }
 
 }  // namespace pd

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/SceneObject.h"
+#include "kits/controls/HealthGauge.h"
 
 namespace pd {
 
@@ -44,6 +45,7 @@ class FPSHud : public Component {
   void drawAmmo(Frame& f);
   void drawHealth(Frame& f);
   float gap_ = 8;
+  HealthGauge::Follower health_;
 };
 
 }  // namespace pd

@@ -133,6 +133,10 @@ void ControlGraphic::drawIcon(Draw2D& d, const std::string& icon, glm::vec2 c, f
     p.line({0, -0.72f}, {0, 0.0f}, 0.24f);
     p.tri({-0.4f, -0.04f}, {0.4f, -0.04f}, {0, 0.42f});
     p.line({-0.65f, 0.68f}, {0.65f, 0.68f}, 0.14f);
+  } else if (icon == "health") {  // a cross with round ends
+    p.line({0, -0.62f}, {0, 0.62f}, 0.36f);
+    p.line({-0.62f, 0}, {0.62f, 0}, 0.36f);
+    for (glm::vec2 end : {glm::vec2(0, -0.62f), glm::vec2(0, 0.62f), glm::vec2(-0.62f, 0), glm::vec2(0.62f, 0)}) p.disc(end, 0.18f);
   } else if (icon == "stick") {  // four small arrowheads round the stick's edge
     for (int i = 0; i < 4; ++i) {
       const float a = float(i) * 0.5f * kPi;

@@ -16,7 +16,8 @@ class ControlGraphic : public Graphic {
   /// (from the rectangle's `from` point to its `to` point) or "vignette" (its colour at the rectangle's
   /// edges fading inwards over `edgeDepth`).
   std::string shape = "circle";
-  /// Icon over the shape: fire, zoom, jump, crouch, reload, grenade, weapon, pause, use, stick, or none.
+  /// Icon over the shape: fire, zoom, jump, crouch, reload, grenade, weapon, pause, use, play, home, ride,
+  /// dismount, health, stick, or none.
   std::string icon;
   glm::vec4 rimColor{1, 1, 1, 0.55f};
   float rimWidth = 3;            ///< canvas units; 0 draws no rim

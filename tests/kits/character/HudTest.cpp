@@ -18,13 +18,13 @@ class HudTest : public KitTest {
     hud->showAmmo = false;
     frames(2);
   }
-  /// The screen rectangle covered by the health bar's dark back.
+  /// The screen rectangle covered by the health gauge's dark frame.
   Rect2D healthBack(glm::vec2 screen) {
     Draw2D d;
     hud->drawInto(d, screen, *player);
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const Vertex2D& v : d.vertices())
-      if (std::abs(v.color.a - 0.45f) < 1e-4f && v.color.r == 0) {
+      if (glm::distance(v.color, glm::vec4(0.06f, 0.09f, 0.12f, 0.66f)) < 1e-4f) {
         lo = glm::min(lo, v.pos);
         hi = glm::max(hi, v.pos);
       }
@@ -43,9 +43,9 @@ TEST_F(HudTest, TheHudScalesWithTheScreenLikeTheInterface) {
     SCOPED_TRACE(c.screen.x);
     EXPECT_NEAR(FPSHud::unitScale(c.screen), c.scale, 1e-4f);
     const Rect2D back = healthBack(c.screen);
-    EXPECT_NEAR(back.w, 260 * c.scale, 0.01f);
-    EXPECT_NEAR(back.x, 20 * c.scale, 0.01f);
-    EXPECT_NEAR(back.y + back.h, c.screen.y - 26 * c.scale, 0.01f);  // kept to the bottom edge
+    EXPECT_NEAR(back.w, 300 * c.scale, 1.1f);  // its edges soften over a pixel
+    EXPECT_NEAR(back.x, 20 * c.scale, 0.6f);
+    EXPECT_NEAR(back.y, 68 * c.scale, 0.6f);  // where the level's gauge is
   }
 }
 
@@ -55,8 +55,8 @@ TEST_F(HudTest, TheScenesCanvasSetsTheScale) {
   canvas.referenceResolution = {800, 600};
   canvas.matchWidthOrHeight = 0;
   frames(1);
-  EXPECT_NEAR(healthBack({800, 600}).w, 260, 0.01f);
-  EXPECT_NEAR(healthBack({1600, 900}).w, 520, 0.01f);
+  EXPECT_NEAR(healthBack({800, 600}).w, 300, 1.1f);
+  EXPECT_NEAR(healthBack({1600, 900}).w, 600, 1.1f);
 }
 
 // Mean position of the list's vertices of one colour, or nothing when there are none.
