@@ -209,9 +209,10 @@ def main():
         kids = [c for c in layout.get("children", []) if c.get("name") not in ADDED_IN_LAYOUT]
         kids.append(combat_for(i, start_at, rng))
         if i == args.horse:
-            # The drop marker rides with the horse, a step off its right flank, so the rider gets off beside it.
+            # The drop marker rides with the horse, off its right shoulder and ahead of its head, so the rider
+            # gets off clear of it, the horse behind him rather than filling his view.
             kids.append({"copy": "Horse", "name": "Horse", "position": [start_at[0] + 4, 0, start_at[2] + 6],
-                         "children": [{"name": "PlayerPosition", "position": [1.6, 0.05, 0]}]})
+                         "children": [{"name": "PlayerPosition", "position": [1.2, 0.05, 2.0]}]})
             horse_path = level["LevelObj"] + "/Horse"
         layout["children"] = kids
     if horse_path:
