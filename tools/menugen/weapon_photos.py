@@ -41,7 +41,8 @@ def model_of(weapon):
     """The weapon's visible parts only (its meshes), without the weapon component or effects."""
     def keep(o):
         comps = [c for c in o.get("components", []) if c["type"] == "MeshRenderer"]
-        kids = [keep(c) for c in o.get("children", []) if c.get("active", True)]
+        # The hands that hold a first-person model stay out of its photo.
+        kids = [keep(c) for c in o.get("children", []) if c.get("active", True) and c["name"] != "Hands"]
         out = {"name": o["name"]}
         for k in ("position", "rotation", "scale"):
             if k in o:
