@@ -3,11 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "kits/ads/AdCreative.h"
 #include "kits/ads/AdKitHost.h"
 
 #include <algorithm>
@@ -21,7 +20,6 @@ namespace {
 
 constexpr float kBannerPixels = 50.0f;
 constexpr int kBannerSortOrder = 900;
-constexpr int kAdSortOrder = 1000;
 
 struct Timer {
   double due;
@@ -43,14 +41,8 @@ struct State {
   std::vector<Timer> timers;
   bool up = false;
   Shown shown;
-  // The placeholder's widgets.
-  Ref<SceneObject> overlay, closeControl, rewardLine;
-  Ref<Text> title, kind, countdown;
-  Ref<UiImage> panel;
-  // The banner strip.
-  Ref<SceneObject> bannerCanvas;
-  Ref<UiRect> strip;
-  Ref<Text> stripLabel;
+  AdCreative::FullScreen fullScreen;
+  AdCreative::Banner banner;
   std::vector<std::pair<uint64_t, std::string>> banners;
   // The networks' own stream, so whether ads fill never shifts the game's random sequence.
   Random rng{1};
@@ -66,97 +58,16 @@ State& state() {
   return *s;
 }
 
-// Each network gets its own colour so a screenshot tells them apart at a glance.
-glm::vec4 networkColour(const std::string& name) {
-  if (name == "Audience Network") return {0.16f, 0.40f, 0.86f, 1};
-  if (name == "Vireo Ads") return {0.13f, 0.62f, 0.38f, 1};
-  if (name == "Chartboost") return {0.85f, 0.45f, 0.12f, 1};
-  if (name == "IronSource") return {0.55f, 0.25f, 0.75f, 1};
-  return {0.80f, 0.20f, 0.30f, 1};
-}
-
-UiRect& rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
-  auto& r = o.addComponent<UiRect>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.pivot = pivot;
-  r.anchoredPosition = pos;
-  r.size = size;
-  return r;
-}
-
-Text& label(World& w, SceneObject& parent, const char* name, glm::vec2 pos, glm::vec2 size, float fontSize,
-            const glm::vec4& colour) {
-  SceneObject& o = w.create(name, &parent);
-  rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  auto& t = o.addComponent<Text>();
-  t.fontSize = fontSize;
-  t.alignment = TextAlignment::MiddleCenter;
-  t.color = colour;
-  return t;
-}
-
-void buildPlaceholder(State& s, World& w, SceneObject& root) {
-  SceneObject& overlay = w.create("Overlay", &root);
-  overlay.addComponent<Canvas>().sortOrder = kAdSortOrder;
-  // The backdrop takes every touch, so nothing of the game under the ad can be operated.
-  SceneObject& backdrop = w.create("Backdrop", &overlay);
-  backdrop.addComponent<UiImage>().color = {0.05f, 0.06f, 0.08f, 1};
-  SceneObject& panel = w.create("Panel", &overlay);
-  rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {820, 440});
-  s.panel = &panel.addComponent<UiImage>();
-  const glm::vec4 white{1, 1, 1, 1};
-  s.title = &label(w, panel, "Title", {0, -130}, {780, 70}, 52, white);
-  s.kind = &label(w, panel, "Kind", {0, -60}, {780, 50}, 32, white);
-  label(w, panel, "Notice", {0, 0}, {780, 36}, 20, {1, 1, 1, 0.75f}).text = "Test ad - no real advertiser";
-  s.countdown = &label(w, panel, "Countdown", {0, 90}, {780, 48}, 30, white);
-  Text& reward = label(w, panel, "Reward", {0, 160}, {780, 48}, 32, {1.0f, 0.86f, 0.25f, 1});
-  reward.text = "Reward earned!";
-  s.rewardLine = &reward.object();
-
-  SceneObject& close = w.create("Close", &overlay);
-  rect(close, {1, 0}, {1, 0}, {1, 0}, {-24, 24}, {150, 60});
-  close.addComponent<UiImage>().color = {0.92f, 0.92f, 0.92f, 1};
-  auto& button = close.addComponent<Button>();
-  button.onClick.addListener([] { AdService::closeByPlayer(); });
-  Text& x = label(w, close, "Label", {0, 0}, {150, 60}, 26, {0.1f, 0.1f, 0.1f, 1});
-  x.text = "Close \xC3\x97";
-  x.raycastTarget = false;
-  s.closeControl = &close;
-  s.overlay = &overlay;
-  overlay.setActive(false);
-}
-
-void buildBanner(State& s, World& w, SceneObject& root) {
-  SceneObject& canvas = w.create("Banner", &root);
-  auto& layer = canvas.addComponent<Canvas>();
-  layer.sortOrder = kBannerSortOrder;
-  layer.reservesTop = kBannerPixels;  // the game's interface makes room for the strip rather than hide under it
-  SceneObject& strip = w.create("Strip", &canvas);
-  s.strip = &rect(strip, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerPixels});
-  strip.addComponent<UiImage>().color = {0.97f, 0.97f, 0.95f, 1};
-  SceneObject& text = w.create("Label", &strip);
-  auto& t = text.addComponent<Text>();
-  t.alignment = TextAlignment::MiddleCenter;
-  t.color = {0.15f, 0.15f, 0.2f, 1};
-  t.fontSize = 22;
-  s.stripLabel = &t;
-  s.bannerCanvas = &canvas;
-  canvas.setActive(false);
-}
-
 void refreshBanner(State& s) {
-  SceneObject* canvas = s.bannerCanvas.get();
+  SceneObject* canvas = s.banner.canvas.get();
   if (!canvas) return;
   canvas->setActive(!s.banners.empty());
   if (s.banners.empty()) return;
-  if (Text* t = s.stripLabel.get()) t->text = s.banners.back().second + "  |  test banner";
   // The strip is 50 screen pixels high whatever the canvas scale.
-  if (UiRect* r = s.strip.get(); r && canvas->getComponent<Canvas>()) {
-    const float scale = canvas->getComponent<Canvas>()->scaleFor(Input::screenSize());
-    r->size.y = kBannerPixels / std::max(scale, 1e-3f);
-    if (Text* t = s.stripLabel.get()) t->fontSize = 22 / std::max(scale, 1e-3f);
-  }
+  const Canvas* layer = canvas->getComponent<Canvas>();
+  const float scale = layer ? layer->scaleFor(Input::screenSize()) : 1.0f;
+  if (UiRect* r = s.banner.strip.get()) r->size.y = kBannerPixels / std::max(scale, 1e-3f);
+  AdCreative::dress(s.banner, s.banners.back().second, scale);
 }
 
 void finish(AdOutcome outcome) {
@@ -164,7 +75,7 @@ void finish(AdOutcome outcome) {
   if (!s.up) return;
   s.up = false;
   Shown shown = std::move(s.shown);
-  if (SceneObject* o = s.overlay.get()) o->setActive(false);
+  if (SceneObject* o = s.fullScreen.overlay.get()) o->setActive(false);
   // Resume the game unless something set its own time scale while the ad was up.
   if (Time::timeScale() == 0.0f) Time::setTimeScale(float(shown.savedTimeScale));
   log::debug("ads: {} {} closed", shown.ad.network, shown.ad.kind);
@@ -178,13 +89,17 @@ void advancePlaceholder(State& s) {
   const double t = AdService::now() - s.shown.shownAt;
   if (s.shown.ad.rewarded && !s.shown.rewardEarned && t + 1e-9 >= b.showSeconds) {
     s.shown.rewardEarned = true;
-    if (SceneObject* r = s.rewardLine.get()) r->setActive(true);
+    if (SceneObject* r = s.fullScreen.rewardLine.get()) r->setActive(true);
     if (s.shown.ad.onRewardEarned) s.shown.ad.onRewardEarned();
   }
   const bool closable = t + 1e-9 >= b.closeAfter;
-  if (SceneObject* c = s.closeControl.get()) c->setActive(closable);
-  if (Text* c = s.countdown.get()) {
-    const int left = int(std::ceil(std::max(0.0, (s.shown.ad.rewarded ? b.showSeconds : b.closeAfter) - t) - 1e-9));
+  AdCreative::FullScreen& v = s.fullScreen;
+  if (SceneObject* c = v.closeControl.get()) c->setActive(closable);
+  const double wait = s.shown.ad.rewarded ? b.showSeconds : b.closeAfter;
+  const int left = int(std::ceil(std::max(0.0, wait - t) - 1e-9));
+  const bool waited = s.shown.ad.rewarded ? s.shown.rewardEarned : closable;
+  AdCreative::countdown(v, wait > 0 ? float(std::min(1.0, t / wait)) : 1.0f, left, waited);
+  if (Text* c = v.countdown.get()) {
     if (s.shown.ad.rewarded)
       c->text = s.shown.rewardEarned ? "Video finished" : "Reward in " + std::to_string(left) + " s";
     else
@@ -213,8 +128,8 @@ void AdService::ensure() {
   SceneObject& root = w.create("AdNetworks");
   w.markPersistent(root);
   root.addComponent<AdKitHost>();
-  buildPlaceholder(s, w, root);
-  buildBanner(s, w, root);
+  s.fullScreen = AdCreative::buildFullScreen(w, root);
+  s.banner = AdCreative::buildBanner(w, root, kBannerSortOrder, kBannerPixels);
   s.anchor = &root;
 }
 
@@ -254,11 +169,9 @@ bool AdService::present(AdPresentation ad) {
   s.shown = Shown{std::move(ad), now(), false, Time::timeScale()};
   // An ad in front of the game suspends it as the phone suspends an app that another activity covers.
   Time::setTimeScale(0.0f);
-  if (Text* t = s.title.get()) t->text = s.shown.ad.network;
-  if (Text* t = s.kind.get()) t->text = s.shown.ad.kind;
-  if (UiImage* p = s.panel.get()) p->color = networkColour(s.shown.ad.network);
-  if (SceneObject* r = s.rewardLine.get()) r->setActive(false);
-  if (SceneObject* o = s.overlay.get()) o->setActive(true);
+  AdCreative::dress(s.fullScreen, s.shown.ad.network, s.shown.ad.kind);
+  if (SceneObject* r = s.fullScreen.rewardLine.get()) r->setActive(false);
+  if (SceneObject* o = s.fullScreen.overlay.get()) o->setActive(true);
   log::debug("ads: {} {} shown", s.shown.ad.network, s.shown.ad.kind);
   if (suspendListener()) suspendListener()(true);
   advancePlaceholder(s);
