@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -32,6 +33,8 @@ PD_REGISTER(FocusNavigator) {
 namespace {
 
 constexpr float kStickThreshold = 0.5f;
+// Corner radius of the interface's cards and tiles, in canvas units.
+constexpr float kCardCorner = 24.0f;
 
 bool focusable(Component& c) {
   return dynamic_cast<Button*>(&c) || dynamic_cast<Toggle*>(&c) || dynamic_cast<Slider*>(&c);
@@ -237,14 +240,24 @@ void FocusNavigator::draw(Draw2D& list, const Rect2D&, float scale, float alpha,
   const float pad = 6.0f * scale, w = 5.0f * scale;
   const Rect2D r{n->rect.x - pad, n->rect.y - pad, n->rect.w + 2 * pad, n->rect.h + 2 * pad};
   const bool round = std::abs(n->rect.w - n->rect.h) < 0.1f * n->rect.w;
-  if (const std::string& sprite = round ? roundSprite : wideSprite; !sprite.empty()) {
+  // The pill picture fits pill-shaped controls only; a card or a tile gets an outline with its rounded corners.
+  const bool pill = n->rect.w >= 2.5f * n->rect.h;
+  if (const std::string& sprite = round ? roundSprite : pill ? wideSprite : std::string(); !sprite.empty()) {
     list.image(r, TextureLibrary::instance().get(sprite), c);
     return;
   }
-  list.fillRect({r.x, r.y, r.w, w}, c);
-  list.fillRect({r.x, r.y + r.h - w, r.w, w}, c);
-  list.fillRect({r.x, r.y + w, w, r.h - 2 * w}, c);
-  list.fillRect({r.x + r.w - w, r.y + w, w, r.h - 2 * w}, c);
+  const float radius = std::min(std::min(r.w, r.h) * 0.5f, (pill ? n->rect.h * 0.5f : kCardCorner * scale) + pad);
+  const float straightW = r.w - 2 * radius, straightH = r.h - 2 * radius;
+  list.fillRect({r.x + radius, r.y, straightW, w}, c);
+  list.fillRect({r.x + radius, r.y + r.h - w, straightW, w}, c);
+  list.fillRect({r.x, r.y + radius, w, straightH}, c);
+  list.fillRect({r.x + r.w - w, r.y + radius, w, straightH}, c);
+  const float quarter = 1.5707963f;
+  const glm::vec2 corners[] = {{r.x + r.w - radius, r.y + radius},
+                               {r.x + r.w - radius, r.y + r.h - radius},
+                               {r.x + radius, r.y + r.h - radius},
+                               {r.x + radius, r.y + radius}};
+  for (int k = 0; k < 4; ++k) list.ring(corners[k], radius - w, radius, c, float(k) * quarter, quarter);
 }
 
 }  // namespace pd

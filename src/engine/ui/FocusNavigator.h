@@ -22,8 +22,8 @@ class FocusNavigator : public Graphic {
   FocusNavigator() { raycastTarget = false; color = {1.0f, 0.82f, 0.29f, 1.0f}; }
   /// The "back" control: Escape, Backspace or the gamepad's B.
   Event onBack;
-  /// Pictures of the ring: round controls (about as wide as tall) and wide ones; a wide control without a
-  /// picture gets a rectangular outline.
+  /// Pictures of the ring: round controls (about as wide as tall) and pill-shaped ones (at least 2.5 times as
+  /// wide as tall); other controls, and a pill without a picture, get an outline with rounded corners.
   std::string roundSprite = "ring";
   std::string wideSprite;
   /// Seconds a held direction waits before repeating, then between repeats.
