@@ -28,6 +28,7 @@ BLUE = "#2f7fd1"
 GOLD = "#ffcc33"
 WHITE = "#ffffff"
 MUTED = "#a9bdd3"
+KEYS = "#d3e0ee"  # the settings' key list: read at a glance on a phone
 DIM = "#000000a0"
 
 
@@ -255,8 +256,9 @@ def exit_menu():
     return panel("ExitMenu", [window("Window", [620, 360], "QUIT GAME?", [
         label("Question", [0.5, 0.5], [0, -30], [520, 80], "The valley still needs you, soldier. Leave now?", 24,
               color=MUTED),
-        pill_button("QuitBtn", [0.5, 1], [-140, -80], 220, "QUIT", RED, [menu_op("quitApplication")], icon_name="exit"),
-        pill_button("StayBtn", [0.5, 1], [140, -80], 220, "STAY", GREEN, [menu_op("Back")], icon_name="check")])],
+        # STAY first: the keys' focus starts on the first of equal buttons, and it must not start on QUIT.
+        pill_button("StayBtn", [0.5, 1], [140, -80], 220, "STAY", GREEN, [menu_op("Back")], icon_name="check"),
+        pill_button("QuitBtn", [0.5, 1], [-140, -80], 220, "QUIT", RED, [menu_op("quitApplication")], icon_name="exit")])],
         dim=True)
 
 
@@ -286,10 +288,10 @@ def settings_menu():
         icon("keyboard", 34, MUTED, pos=(-280, 306), anchor=(0.5, 0)) | {"name": "KeysIcon"},
         label("KeysTitle", [0.5, 0], [-100, 306], [300, 30], "CONTROLS", 20, align="MiddleLeft", color=WHITE),
         obj("Bindings", [rect([0.5, 0], [-150, 410], [300, 150]),
-                         comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED),
+                         comp("Text", fontSize=19, alignment="UpperLeft", color=KEYS),
                          comp("InputBindingsText", secondColumn=popup + "/Bindings2")]),
         obj("Bindings2", [rect([0.5, 0], [160, 410], [300, 150]),
-                          comp("Text", fontSize=16, alignment="UpperLeft", color=MUTED)]),
+                          comp("Text", fontSize=19, alignment="UpperLeft", color=KEYS)]),
         round_button("CloseBtn", [1, 0], [-20, 20], 64, "close", RED, on_click=[menu_op("Back")])])
     win["components"] += [
         comp("SettingsPopUp", btnImgList=["ui/sound_on", "ui/sound_off", "ui/music_on", "ui/music_off"],
@@ -490,7 +492,9 @@ def cash_bar():
         image("Coin", [0, 0.5], [34, 0], [46, 46], GOLD, "ui/coin"),
         label("Cash", [0, 0.5], [120, 0], [130, 50], "0", 30, align="MiddleLeft", color=GOLD),
         round_button("CashVideoBtn", [1, 0.5], [-30, 0], 58, "video", GREEN, on_click=menu_video_bindings(),
-                     extra=[label("Plus", [0.5, 1], [0, 14], [90, 24], "+100", 16, color=GOLD)]),
+                     # A gold badge on the button's foot, so the pay reads as part of the offer.
+                     extra=[image("PlusBadge", [0.5, 1], [0, 8], [68, 28], GOLD, "ui/pill",
+                                  [label("Plus", [0.5, 0.5], [0, 0], [68, 28], "+100", 19, color=NAVY)])]),
         obj("Flash", [stretch(), comp("Image", color="#fff1c4cc", sprite="ui/bar", raycastTarget=False),
                       comp("FlashFade", seconds=0.6)], active=False)])
 
