@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
@@ -172,6 +173,22 @@ TEST_F(MenuTest, TheSoundSwitchShowsTheSavedStateAndDimsWhileOff) {
   EXPECT_GT(face().b, off.b * 2);
   at(button)->getComponent<Button>()->Click();
   EXPECT_EQ(face(), off);
+}
+
+// A keyboard or gamepad player's first key on the exit prompt lands on the harmless choice.
+TEST_F(MenuTest, TheExitPromptsFocusStartsOnStay) {
+  Input::setScreenSize({1280, 720});
+  UiSystem& ui = engine.addSystem(std::make_unique<UiSystem>());
+  loadShippedMenu(engine);
+  frames(2);
+  menu().OpenMenu("ExitMenu");
+  frames(70);  // faded in
+  ui.layout();
+  auto* focus = at("/Canvas/Focus")->getComponent<FocusNavigator>();
+  focus->Move("Down");
+  frames(1);
+  ASSERT_NE(focus->focused(), nullptr);
+  EXPECT_EQ(focus->focused()->name(), "StayBtn");
 }
 
 }  // namespace
