@@ -20,8 +20,8 @@ WEAPONS = "/FPS Player/FPS Camera/FPS Weapons"
 
 # Where a gun rests in hand: low and a little right of the middle, pointing in towards it, in the gap the
 # on-screen controls leave between the thumbs at every screen shape (its grip right of the middle at 4:3 too).
-HELD_AT = [0.06, -0.32, 0.72]
-HELD_TURN = [-4, -5, 0]
+HELD_AT = [0.12, -0.33, 0.74]
+HELD_TURN = [-4, -6, 0]
 
 GUNMETAL, DARK, METAL, POLYMER = "#464a50", "#2c2e32", "#767b82", "#4f5358"
 WOOD, WOOD_DARK, OLIVE, BAKELITE = "#7a5230", "#5c3b22", "#4a5236", "#6e3a1e"
