@@ -21,7 +21,8 @@ COMMENT = "Written by tools/roadgen/roadgen.py; edit the generator, not this fil
 
 
 def skip_button(target, component):
-    return round_button("Skip", [1, 1], [-110, -120], 120, "SKIP", [bind(target, "skip", component=component)],
+    # Clear of the caption band along the foot of the picture.
+    return round_button("Skip", [1, 1], [-110, -185], 120, "SKIP", [bind(target, "skip", component=component)],
                         icon=chevrons())
 
 

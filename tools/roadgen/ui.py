@@ -91,10 +91,16 @@ def loading_screen(name, component, title, caption, tips, banner):
         label("Title", [0.5, 0.5], [0, -40], [1000, 100], title, 88, color=GOLD),
         label("Caption", [0.5, 0.5], [0, 30], [1000, 40], caption, 28),
         # The menu's rounded bar, so the road looks like the menu it leads to and from.
-        obj("Bar", [rect([0.5, 0.5], [0, 130], [760, 26], [0.5, 0.5]), comp("Image", color="#00000099",
-                                                                            sprite="ui/bar", raycastTarget=False)],
-            [obj("Fill", [stretch(), comp("Image", color=GOLD, sprite="ui/bar", fillMethod="Horizontal",
-                                          fillAmount=0.0, raycastTarget=False)])]),
+        # The menu's rounded bar in a pale frame, drawn at its own size so its ends stay round; the fill's end is
+        # rounded off by a disc that follows it.
+        obj("BarFrame", [rect([0.5, 0.5], [0, 130], [768, 34], [0.5, 0.5]), comp("Image", color="#ffffff40",
+                                                                                 sprite="ui/loadframe", raycastTarget=False)]),
+        obj("Bar", [rect([0.5, 0.5], [0, 130], [760, 26], [0.5, 0.5]), comp("Image", color="#000000cc",
+                                                                            sprite="ui/loadbar", raycastTarget=False)],
+            [obj("Fill", [stretch(), comp("Image", color=GOLD, sprite="ui/loadbar", fillMethod="Horizontal",
+                                          fillAmount=0.0, raycastTarget=False)],
+                 [obj("Head", [rect([0, 0.5], [0, 0], [26, 26], [0.5, 0.5]),
+                               comp("Image", color=GOLD, sprite="circle", raycastTarget=False)], active=False)])]),
         label("Percent", [0.5, 0.5], [0, 180], [300, 44], "0%", 34, color="#ffffff"),
         label("Tip", [0.5, 1], [0, -60], [1100, 40], tips, 24, color="#c8d6e0"),
     ]

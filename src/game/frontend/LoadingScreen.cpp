@@ -6,6 +6,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,15 @@ float LoadingScreen::shown() const {
 }
 
 void LoadingScreen::show(float fill) {
-  if (UiImage* bar = slider.get()) bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+  if (UiImage* bar = slider.get()) {
+    bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+    // A cut picture ends square: the bar's "Head", a disc centred on the cut, rounds the fill's end off; near
+    // the full bar the picture's own round end takes over.
+    if (SceneObject* head = bar->object().find("Head")) {
+      head->setActive(bar->fillAmount > 0.0f && bar->fillAmount < 0.98f);
+      if (auto* r = head->getComponent<UiRect>()) r->anchorMin.x = r->anchorMax.x = bar->fillAmount;
+    }
+  }
   if (Text* t = progressText.get()) t->setText(percentText(fill));
 }
 

@@ -10,7 +10,8 @@ class Text;
 class UiImage;
 struct SceneLoadOperation;
 
-/// What both loading screens share: a progress bar (`slider`, an image whose fill is the shown progress) and
+/// What both loading screens share: a progress bar (`slider`, an image whose fill is the shown progress, with an
+/// optional child "Head" that follows the fill's end) and
 /// its percentage (`progressText`), a timed phase of three steps that each add 0.17, then the real load of the
 /// next scene in the background with the bar following its progress. The shown progress never goes back: the
 /// real phase starts from the last timed value when that is higher.
