@@ -174,6 +174,29 @@ TEST_F(LevelLookTest, OnEveryScreenShapeTheControlsSitApartInTheThumbsCornersCle
   }
 }
 
+TEST_F(LevelLookTest, OnEveryScreenShapeEachPanelsCardSitsUnderTheTopBarAndHoldsAllItsContent) {
+  play();
+  for (const char* name : {"Objective", "Complete", "Failed", "Pause"}) {
+    const std::string panel = std::string("/Canvas/Panels/") + name;
+    for (const char* other : {"Objective", "Complete", "Failed", "Pause"})
+      at(std::string("/Canvas/Panels/") + other).setActive(other == std::string(name));
+    for (const glm::vec2 screen : kScreens) {
+      SCOPED_TRACE(testing::Message() << name << " at " << screen.x << "x" << screen.y);
+      Input::setScreenSize(screen);
+      const Rect2D bar = node("/Canvas/HUD/TopBar")->rect;
+      const Rect2D card = node(panel + "/Card")->rect;
+      EXPECT_GE(card.y, bar.y + bar.h) << "the card covers the top bar";
+      EXPECT_LE(card.y + card.h, screen.y);
+      for (SceneObject* child : at(panel).children()) {
+        if (child->name() == "Card") continue;
+        const Rect2D r = node(panel + "/" + child->name())->rect;
+        EXPECT_TRUE(r.y >= card.y && r.y + r.h <= card.y + card.h && r.x >= card.x && r.x + r.w <= card.x + card.w)
+            << child->name() << " is off its card";
+      }
+    }
+  }
+}
+
 TEST_F(LevelLookTest, EachPromptPointsAtItsControlWithoutCoveringAnyControl) {
   play();
   at("/Canvas/Controls/Grenade").setActive(true);

@@ -154,6 +154,9 @@ def prompt(name, text, corner, centre, start, tip):
     return obj(name, [stretch()], [arrow, bubble], active=False)
 
 
+TOP_BAR = 64  # the HUD's top bar, in canvas units
+
+
 def hud():
     c = "/Canvas"
     fire_p, fire_r = hold("Fire_UI")
@@ -212,7 +215,7 @@ def hud():
                                       rimWidth=0, raycastTarget=False)], active=False),
         # Across the whole top, however wide the screen.
         obj("TopBar", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0],
-                            size=[0, 64]), comp("Image", color="#00000066", raycastTarget=False)]),
+                            size=[0, TOP_BAR]), comp("Image", color="#00000066", raycastTarget=False)]),
         label("AliveLabel", [0, 0], [20, 8], [120, 24], "ALIVE", 18, "MiddleLeft", "#ffcc66"),
         label("Alive", [0, 0], [20, 30], [120, 30], "0", 28, "MiddleLeft"),
         label("KillsLabel", [0, 0], [150, 8], [120, 24], "KILLS", 18, "MiddleLeft", "#ffcc66"),
@@ -238,8 +241,13 @@ def hud():
 
     def panel(name, comps, children, card, active=False):
         """A full-screen panel: the dimmed view, and its content on a card like the menu's windows (centre y
-        and height), so nothing of the HUD behind shows between its lines at any screen shape."""
-        back = obj("Card", [rect([0.5, 0.5], [0, card[0]], [860, card[1]]),
+        and height), so nothing of the HUD behind shows between its lines at any screen shape. The card and
+        its content are centred in the space under the top bar, which at 21:9 is only about 565 units high,
+        so the card never covers the bar's figures, the health bar or the weapon display."""
+        shift = TOP_BAR // 2 - card[0]
+        for child in children:
+            child["components"][0]["fields"]["anchoredPosition"][1] += shift
+        back = obj("Card", [rect([0.5, 0.5], [0, TOP_BAR // 2], [860, card[1]]),
                             comp("ControlGraphic", shape="rounded", color="#0f1d33f0", rimColor="#ffffff30",
                                  rimWidth=2, cornerRadius=28, raycastTarget=False)])
         o = obj(name, [stretch(), comp("Image", color="#000000b0"), comp("PanelGroup")] + comps, [back] + children)
