@@ -139,14 +139,20 @@ def horse_rig(scene_objects, canvas, player_name, camera_name):
                              iconColor="#ffffffee"),
                         comp("ControlButton", onPress=[{"target": "/HorseRiding", "op": "HorseJump",
                                                         "component": "HorseController"}])]},
-        # Top middle, under the bar: clear of both thumbs' controls at every screen shape.
-        {"name": "LookHint", "components": [rect([0.5, 0.5], [0, -230], [360, 54]),
+        # Top middle, under the bar: clear of both thumbs' controls at every screen shape. The horse shows
+        # and hides the (clear) image and its children; the hint itself is the same round bubble as the
+        # first level's look prompt.
+        {"name": "LookHint", "components": [rect([0.5, 0.5], [0, -230], [400, 64]),
                                             {"type": "Image", "enabled": False,
-                                             "fields": {"color": "#101820c0"}}],
-         "children": [{"name": "Caption", "active": False,
-                       "components": [rect([0.5, 0.5], [0, 0], [360, 54]),
-                                      comp("Text", text="Swipe to look around", fontSize=26,
-                                           alignment="MiddleCenter", color="#ffcc66")]}]},
+                                             "fields": {"color": "#00000000", "raycastTarget": False}}],
+         "children": [{"name": "Bubble", "active": False,
+                       "components": [rect([0.5, 0.5], [0, 0], [400, 64]),
+                                      comp("ControlGraphic", shape="rounded", color="#101820d8", rimColor="#ffcc66",
+                                           rimWidth=2, cornerRadius=26, raycastTarget=False)],
+                       "children": [{"name": "Caption",
+                                     "components": [rect([0.5, 0.5], [0, 0], [400, 64]),
+                                                    comp("Text", text="Swipe to look around", fontSize=26,
+                                                         alignment="MiddleCenter", color="#ffcc66")]}]}]},
     ]
     # Each in a group the cover fades out and switches off while a level panel is up; they sit with the
     # other controls under the HUD (whose pause button stays in reach), the prompts and the panels.
