@@ -79,4 +79,17 @@ glm::vec2 IndicatorLayout::clearOf(glm::vec2 position, float radius, const std::
   return best;
 }
 
+std::vector<glm::vec2> IndicatorLayout::spread(const std::vector<glm::vec2>& arrows, float radius,
+                                               const std::vector<Rect2D>& keepClear, glm::vec2 screen, float margin) {
+  std::vector<Rect2D> taken = keepClear;
+  std::vector<glm::vec2> spots;
+  spots.reserve(arrows.size());
+  for (const glm::vec2 a : arrows) {
+    const glm::vec2 spot = clearOf(a, radius, taken, screen, margin);
+    spots.push_back(spot);
+    taken.push_back({spot.x - radius, spot.y - radius, radius * 2, radius * 2});
+  }
+  return spots;
+}
+
 }  // namespace pd

@@ -27,6 +27,10 @@ class IndicatorLayout {
   /// An arrow with nowhere free to go stays where it was.
   static glm::vec2 clearOf(glm::vec2 position, float radius, const std::vector<Rect2D>& keepClear, glm::vec2 screen,
                            float margin);
+  /// Places edge arrows of `radius` in turn, each clear of `keepClear` and of the arrows placed before it, so
+  /// arrows that would stack (targets in nearly one direction) line up side by side along their edge.
+  static std::vector<glm::vec2> spread(const std::vector<glm::vec2>& arrows, float radius,
+                                       const std::vector<Rect2D>& keepClear, glm::vec2 screen, float margin);
 };
 
 }  // namespace pd

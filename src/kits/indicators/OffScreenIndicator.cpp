@@ -118,7 +118,12 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
   // Margins and arrows are in canvas units, so they keep their share of the screen at any resolution.
   const float k = unitScale(size);
   const float arrow = arrowSize * k;
-  const std::vector<Rect2D> controls = clearRects();
+  struct Arrow {
+    glm::vec2 position;
+    float angle;
+    glm::vec4 color;
+  };
+  std::vector<Arrow> arrows;
   for (const Entry& e : entries_) {
     const SceneObject* t = e.target.get();
     if (!t || !t->activeInHierarchy()) continue;
@@ -134,10 +139,17 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
       d.triangle(q + glm::vec2(0, arrow * 0.5f), q + glm::vec2(-arrow * 0.4f, -arrow * 0.2f), q + glm::vec2(arrow * 0.4f, -arrow * 0.2f), col);
       continue;
     }
-    // An arrowhead on a dark disc, pointing the way to turn, never hidden under a control.
-    const glm::vec2 spot = IndicatorLayout::clearOf(p.position, arrow * 1.1f, controls, size, edgeMargin * k);
-    const glm::vec2 dir(std::cos(p.angle), std::sin(p.angle));
+    arrows.push_back({p.position, p.angle, col});
+  }
+  // Arrowheads on dark discs, pointing the way to turn, never hidden under a control nor under each other.
+  std::vector<glm::vec2> wanted;
+  for (const Arrow& a : arrows) wanted.push_back(a.position);
+  const std::vector<glm::vec2> spots = IndicatorLayout::spread(wanted, arrow * 1.1f, clearRects(), size, edgeMargin * k);
+  for (size_t i = 0; i < arrows.size(); ++i) {
+    const glm::vec2 spot = spots[i];
+    const glm::vec2 dir(std::cos(arrows[i].angle), std::sin(arrows[i].angle));
     const glm::vec2 side(-dir.y, dir.x);
+    const glm::vec4 col = arrows[i].color;
     d.disc(spot, arrow * 0.95f, {0, 0, 0, 0.35f * col.a});
     d.triangle(spot + dir * (arrow * 0.75f), spot - dir * (arrow * 0.45f) + side * (arrow * 0.6f),
                spot - dir * (arrow * 0.45f) - side * (arrow * 0.6f), col);

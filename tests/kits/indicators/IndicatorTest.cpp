@@ -86,6 +86,36 @@ TEST(IndicatorLayout, EdgeArrowsSlideAlongTheirEdgeOutFromUnderControls) {
   }
 }
 
+TEST(IndicatorLayout, ArrowsThatWouldStackLineUpAlongTheirEdgeClearOfControlsAndEachOther) {
+  constexpr float r = 18;
+  const Rect2D crouch{1180, 380, 80, 80};
+  struct Case {
+    const char* what;
+    std::vector<glm::vec2> arrows;
+  };
+  const Case cases[] = {
+      {"an enemy and a pickup in one direction", {{40, 300}, {40, 300}}},
+      {"four in a column over a right-edge button", {{1240, 400}, {1240, 405}, {1240, 420}, {1240, 430}}},
+      {"a row along the bottom", {{600, 680}, {610, 680}, {590, 680}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto spots = IndicatorLayout::spread(c.arrows, r, {crouch}, kScreen, kMargin);
+    ASSERT_EQ(spots.size(), c.arrows.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+      // Each stays on its own edge, away from the control and from every other arrow.
+      const bool side = c.arrows[i].x == 40 || c.arrows[i].x == 1240;
+      EXPECT_FLOAT_EQ(side ? spots[i].x : spots[i].y, side ? c.arrows[i].x : c.arrows[i].y);
+      EXPECT_TRUE(spots[i].x + r <= crouch.x + 0.01f || spots[i].y + r <= crouch.y + 0.01f ||
+                  spots[i].y - r >= crouch.y + crouch.h - 0.01f)
+          << "arrow " << i << " under the button";
+      for (size_t j = i + 1; j < spots.size(); ++j)
+        EXPECT_GE(std::max(std::abs(spots[i].x - spots[j].x), std::abs(spots[i].y - spots[j].y)), 2 * r - 0.01f)
+            << "arrows " << i << " and " << j << " overlap";
+    }
+  }
+}
+
 TEST(IndicatorLayout, ATurnedCameraSeesWhatItFaces) {
   CameraView view;
   view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // now facing +x
