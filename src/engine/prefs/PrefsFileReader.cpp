@@ -103,6 +103,7 @@ void scanAroundDamage(sqlite3* db, PrefsFileReader::Values& loaded, int& unreada
       addRow(select, loaded);  // the straight scan has counted what does not read
     }
     if (rc == SQLITE_DONE) break;
+    if (!moved && gap > std::numeric_limits<sqlite3_int64>::max() / 2) break;  // past every row there can be
     gap = moved ? 1 : gap * 2;
     if (after > std::numeric_limits<sqlite3_int64>::max() - gap) break;
     after += gap;

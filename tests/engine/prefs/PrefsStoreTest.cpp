@@ -271,6 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
                  io << std::string(16, '\xff');
                },
                Kept::Everything},
+        Damage{"FuzzedStoreWhoseScanRestartsPastTheLastRow",
+               [](const std::filesystem::path& f) {
+                 // fuzz/regressions/store: the restarts' gap once doubled past the largest row number.
+                 std::filesystem::remove(f.string() + "-wal");
+                 std::filesystem::copy_file(std::filesystem::path(PARADROP_SOURCE_DIR) / "fuzz" / "regressions" /
+                                                "store" / "restarts-past-the-last-row.db",
+                                            f, std::filesystem::copy_options::overwrite_existing);
+               },
+               Kept::Nothing},
         Damage{"ForeignTable", [](const std::filesystem::path& f) {
                  std::filesystem::remove(f);
                  sqlite3* db = nullptr;
