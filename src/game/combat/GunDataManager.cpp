@@ -36,7 +36,7 @@ bool GunDataManager::findWeapons() {
 }
 
 void GunDataManager::give(Weapon* w) {
-  if (w) w->Give();  // owned, empty magazine, full reserve; not selected
+  if (w) w->Give();  // owned with a full reserve (a new one with an empty magazine); not selected
 }
 
 void GunDataManager::onStart() {
@@ -59,11 +59,12 @@ void GunDataManager::setWwaponobj() {
   PlayerWeapons* list = Weapons.get();
   Weapon* w = list ? list->weapon(weaponID) : nullptr;
   if (!w) return;
+  // The rounds go to the reserve before the weapon is raised, so it comes up and loads itself.
   w->haveWeapon = true;
-  stopAllRoutines();
-  startRoutine(list->SelectWeapon(weaponID, false, false));
   w->bulletsLeft = 0;
   w->ammo = bullets;
+  stopAllRoutines();
+  startRoutine(list->SelectWeapon(weaponID, false, false));
 }
 
 void GunDataManager::updateWeaponPurchases() {
@@ -82,6 +83,7 @@ void GunDataManager::updateWeaponPurchases() {
   if (pref::UnlockAllGuns.get() == 1)
     for (int slot = 1; slot <= 7; ++slot) give(list.weapon(slot));
   list.UpdateTotalWeapons();
+  list.reloadIfEmpty();  // the weapon in hand may just have been given
   applyGrenadeOwnership();
   cancelInvoke("updateWeaponPurchases");
 }

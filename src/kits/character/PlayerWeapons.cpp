@@ -87,6 +87,7 @@ Routine PlayerWeapons::SelectWeapon(int slot, bool offhandThrow, bool returnAfte
     if (!self || serial_ != serial) co_return;
     phase_ = Phase::Ready;
   }
+  reloadIfEmpty();
   if (offhandThrow) {
     ThrowGrenade();
     if (returnAfterThrow && previous != slot) {
@@ -127,6 +128,7 @@ bool PlayerWeapons::DropWeapon(int slot) {
       currentWeapon = next;
       show(next, true);
       phase_ = Phase::Ready;
+      reloadIfEmpty();
     }
   }
   UpdateTotalWeapons();
@@ -138,6 +140,12 @@ void PlayerWeapons::Reload() {
   if (!w || !w->haveWeapon || reloading() || phase_ != Phase::Ready || !w->canReload()) return;
   reloadLeft_ = reloadTotal_ = std::max(0.01f, w->reloadTime);
   KitSound::PlayAt(w->reloadSound, object().position());
+}
+
+void PlayerWeapons::reloadIfEmpty() {
+  // A weapon that comes into the hand with an empty magazine and rounds in reserve loads itself, so the
+  // player is never handed a gun that only clicks until the first pull of the trigger reloads it.
+  if (Weapon* w = current(); w && w->haveWeapon && w->bulletsLeft == 0) Reload();
 }
 
 float PlayerWeapons::reloadProgress() const {

@@ -40,6 +40,9 @@ class PlayerWeapons : public Component {
   void SelectNextWeapon();
   /// Starts a reload of the weapon in hand when it can take rounds.
   void Reload();
+  /// Starts a reload when the weapon in hand has an empty magazine and rounds in reserve (called as a
+  /// weapon comes into the hand).
+  void reloadIfEmpty();
   /// Throws a grenade with the grenade weapon; false without one or without grenades.
   bool ThrowGrenade();
 

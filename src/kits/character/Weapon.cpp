@@ -64,8 +64,9 @@ void Weapon::finishReload() {
 }
 
 void Weapon::Give() {
+  // A weapon already carried keeps the rounds in its magazine: only the reserve is filled.
+  if (!haveWeapon) bulletsLeft = 0;
   haveWeapon = true;
-  bulletsLeft = 0;
   ammo = maxAmmo;
 }
 

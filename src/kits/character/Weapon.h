@@ -46,7 +46,8 @@ class Weapon : public Component {
   bool canReload() const { return !isMelee() && !isThrown() && bulletsLeft < bulletsPerClip && ammo > 0; }
   /// Moves rounds from the reserve into the magazine.
   void finishReload();
-  /// Gives the weapon with a full reserve and an empty magazine (the game's ownership grant).
+  /// Gives the weapon with a full reserve and, when it was not carried yet, an empty magazine (the game's
+  /// ownership grant).
   void Give();
 
   /// Fires once from `origin` along `aim`; `shooter` is skipped by the rays. Returns whether it fired.

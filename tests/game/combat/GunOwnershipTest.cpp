@@ -120,12 +120,17 @@ TEST_F(GunOwnershipTest, SniperLevelRifleHasTheLevelsRoundsUnlessOwned) {
     EXPECT_FALSE(weapon(7).haveWeapon);
     advance(0.3);
     EXPECT_TRUE(weapon(7).haveWeapon);
-    EXPECT_EQ(weapon(7).bulletsLeft, 0);
-    EXPECT_EQ(weapon(7).ammo, 5);
-    advance(0.5);
     EXPECT_EQ(weapons().currentWeapon, 7) << "equipped";
-    advance(2);
-    EXPECT_EQ(weapon(7).ammo, ownsRifle ? weapon(7).maxAmmo : 5);
+    EXPECT_EQ(weapon(7).bulletsLeft + weapon(7).ammo, 5) << "the level's rounds, handed over in reserve";
+    EXPECT_TRUE(weapons().reloading()) << "an empty rifle loads itself as it comes up";
+    EXPECT_EQ(played("reload"), 1);
+    advance(weapon(7).reloadTime);
+    EXPECT_EQ(weapon(7).bulletsLeft, 5);
+    EXPECT_EQ(text("/WeaponHud/Bullets"), "5/0");
+    advance(1);  // past the ownership pass
+    EXPECT_EQ(weapon(7).bulletsLeft, 5) << "owning the rifle fills the reserve, never empties the magazine";
+    EXPECT_EQ(weapon(7).ammo, ownsRifle ? weapon(7).maxAmmo : 0);
+    audio.clearPlayedLog();
   }
 }
 

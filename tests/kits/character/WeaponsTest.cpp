@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "kits/character/RangePickup.h"
 
 namespace pd::test {
@@ -165,6 +166,47 @@ TEST_F(WeaponsTest, FiringSpendsTheMagazineAndAReloadRefillsItFromTheReserve) {
   select(4);
   EXPECT_FALSE(weapons->reloading());
   EXPECT_EQ(pistol->bulletsLeft, 1);
+}
+
+TEST_F(WeaponsTest, AWeaponComingIntoTheHandEmptyLoadsItselfFromTheReserve) {
+  AudioSystem& audio = AudioSystem::install(engine);
+  auto played = [&](const std::string& clip) {
+    int n = 0;
+    for (const auto& r : audio.playedLog()) n += r.clip == clip;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    int magazine, reserve;
+    bool reloads;
+    int magazineAfter, reserveAfter;
+  } cases[] = {
+      {"empty magazine, rounds in reserve", 0, 50, true, 30, 20},
+      {"empty magazine, a few rounds in reserve", 0, 5, true, 5, 0},
+      {"empty magazine, empty reserve", 0, 0, false, 0, 0},
+      {"part-full magazine", 4, 50, false, 4, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    select(1);
+    audio.clearPlayedLog();
+    mp5->bulletsLeft = c.magazine;
+    mp5->ammo = c.reserve;
+    select(4);
+    EXPECT_EQ(weapons->reloading(), c.reloads) << "the HUD's reload ring follows this";
+    EXPECT_EQ(played(mp5->reloadSound), c.reloads ? 1 : 0);
+    engine.advanceGameTime(mp5->reloadTime + 0.05);
+    EXPECT_EQ(mp5->bulletsLeft, c.magazineAfter);
+    EXPECT_EQ(mp5->ammo, c.reserveAfter);
+    if (c.magazineAfter == 0) {  // nothing to load: the trigger only clicks
+      input->record.fireHold = true;
+      frames(2);
+      input->record.fireHold = false;
+      frames(1);
+      EXPECT_EQ(played(mp5->emptySound), 1);
+      EXPECT_FALSE(weapons->reloading());
+    }
+  }
 }
 
 }  // namespace
