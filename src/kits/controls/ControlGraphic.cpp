@@ -108,6 +108,10 @@ void ControlGraphic::drawIcon(Draw2D& d, const std::string& icon, glm::vec2 c, f
     p.line({-0.18f, -0.36f}, {0.18f, -0.36f}, 0.2f);
     p.line({0.1f, -0.42f}, {0.5f, -0.1f}, 0.13f);
     p.ring({-0.36f, -0.5f}, 0.15f, 0.08f);
+  } else if (icon == "gun") {  // a pistol side on, muzzle right: slide, grip and trigger guard
+    p.line({-0.62f, -0.3f}, {0.72f, -0.3f}, 0.34f);
+    p.line({-0.36f, -0.2f}, {-0.58f, 0.62f}, 0.36f);
+    p.polyline({{-0.14f, -0.1f}, {-0.02f, 0.2f}, {0.2f, 0.2f}, {0.26f, -0.1f}}, 0.1f);
   } else if (icon == "weapon") {  // swap: two arrows, one each way
     p.line({-0.6f, -0.25f}, {0.3f, -0.25f}, 0.16f);
     p.tri({0.25f, -0.52f}, {0.25f, 0.02f}, {0.7f, -0.25f});

@@ -17,7 +17,7 @@ class ControlGraphic : public Graphic {
   /// edges fading inwards over `edgeDepth`).
   std::string shape = "circle";
   /// Icon over the shape: fire, zoom, jump, crouch, reload, grenade, weapon, pause, use, play, home, ride,
-  /// dismount, health, stick, or none.
+  /// dismount, health, stick, gun, or none.
   std::string icon;
   glm::vec4 rimColor{1, 1, 1, 0.55f};
   float rimWidth = 3;            ///< canvas units; 0 draws no rim

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "kits/controls/ControlGraphic.h"
 #include "kits/controls/HudCover.h"
 #include "kits/indicators/IndicatorLayout.h"
 
@@ -122,6 +123,7 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
     glm::vec2 position;
     float angle;
     glm::vec4 color;
+    IndicatorKind kind;
   };
   std::vector<Arrow> arrows;
   for (const Entry& e : entries_) {
@@ -139,21 +141,28 @@ void OffScreenIndicator::drawInto(Draw2D& d, glm::vec2 size, const CameraView& v
       d.triangle(q + glm::vec2(0, arrow * 0.5f), q + glm::vec2(-arrow * 0.4f, -arrow * 0.2f), q + glm::vec2(arrow * 0.4f, -arrow * 0.2f), col);
       continue;
     }
-    arrows.push_back({p.position, p.angle, col});
+    arrows.push_back({p.position, p.angle, col, e.kind});
   }
-  // Arrowheads on dark discs, pointing the way to turn, never hidden under a control nor under each other.
+  // Markers never hidden under a control nor under each other.
   std::vector<glm::vec2> wanted;
   for (const Arrow& a : arrows) wanted.push_back(a.position);
   const std::vector<glm::vec2> spots = IndicatorLayout::spread(wanted, arrow * 1.1f, clearRects(), size, edgeMargin * k);
-  for (size_t i = 0; i < arrows.size(); ++i) {
-    const glm::vec2 spot = spots[i];
-    const glm::vec2 dir(std::cos(arrows[i].angle), std::sin(arrows[i].angle));
-    const glm::vec2 side(-dir.y, dir.x);
-    const glm::vec4 col = arrows[i].color;
-    d.disc(spot, arrow * 0.95f, {0, 0, 0, 0.35f * col.a});
-    d.triangle(spot + dir * (arrow * 0.75f), spot - dir * (arrow * 0.45f) + side * (arrow * 0.6f),
-               spot - dir * (arrow * 0.45f) - side * (arrow * 0.6f), col);
-  }
+  for (size_t i = 0; i < arrows.size(); ++i)
+    drawEdgeMarker(d, spots[i], arrows[i].angle, arrow, arrows[i].color, arrows[i].kind);
+}
+
+void OffScreenIndicator::drawEdgeMarker(Draw2D& d, glm::vec2 spot, float angle, float size, const glm::vec4& col,
+                                        IndicatorKind kind) {
+  // A dark disc with a rim of the kind's colour and a pointer on its rim the way to turn; inside, what
+  // waits there: a gun to pick up, or a sight on a terrorist.
+  const glm::vec2 dir(std::cos(angle), std::sin(angle));
+  const glm::vec2 side(-dir.y, dir.x);
+  const float radius = size * 1.05f;
+  d.triangle(spot + dir * (radius + size * 0.5f), spot + dir * (radius * 0.6f) + side * (size * 0.55f),
+             spot + dir * (radius * 0.6f) - side * (size * 0.55f), col);
+  d.disc(spot, radius, {0, 0, 0, 0.55f * col.a});
+  d.ring(spot, radius - size * 0.16f, radius, col);
+  ControlGraphic::drawIcon(d, kind == IndicatorKind::Pickup ? "gun" : "zoom", spot, radius * 0.62f, col);
 }
 
 }  // namespace pd

@@ -58,6 +58,9 @@ class OffScreenIndicator : public Component {
     Ref<SceneObject> target;
     IndicatorKind kind;
   };
+  /// One edge marker of `size` pixels at `spot`, pointing along `angle`, with the icon of its kind.
+  static void drawEdgeMarker(Draw2D& d, glm::vec2 spot, float angle, float size, const glm::vec4& col,
+                             IndicatorKind kind);
   /// The screen rectangles of the shown `keepClear` controls.
   std::vector<Rect2D> clearRects() const;
   std::vector<Entry> entries_;

@@ -189,5 +189,37 @@ TEST(OffScreenIndicator, MarksAndArrowsKeepTheirShareOfTheScreenAtAnyResolution)
   }
 }
 
+TEST(OffScreenIndicator, EdgeMarkersShowWhatWaitsThereAndStayWhollyOnScreen) {
+  Engine engine;
+  World& world = engine.world();
+  auto& manager = world.create("Indicators").addComponent<OffScreenIndicator>();
+  SceneObject& target = world.create("Target");
+  // The marker's shape without its colour, so the two kinds can be told apart by outline alone.
+  auto outline = [&](IndicatorKind kind, glm::vec2 screen) {
+    manager.add(target, kind);
+    Draw2D d;
+    manager.drawInto(d, screen, CameraView{});
+    std::vector<glm::vec2> points;
+    for (const Vertex2D& v : d.vertices()) points.push_back(v.pos);
+    return points;
+  };
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768)})
+    for (const glm::vec3 at : {glm::vec3(-30, 0, 1), glm::vec3(30, 0, 1), glm::vec3(0, 40, 1), glm::vec3(2, 0, -10)}) {
+      SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " toward " << at.x << "," << at.y << "," << at.z);
+      target.setPosition(at);
+      const std::vector<glm::vec2> gun = outline(IndicatorKind::Pickup, screen);
+      const std::vector<glm::vec2> sight = outline(IndicatorKind::Enemy, screen);
+      ASSERT_FALSE(gun.empty());
+      EXPECT_NE(gun, sight) << "a pickup's marker must not look like a terrorist's";
+      for (const std::vector<glm::vec2>* marker : {&gun, &sight})
+        for (glm::vec2 p : *marker) {
+          EXPECT_GE(p.x, 0);
+          EXPECT_GE(p.y, 0);
+          EXPECT_LE(p.x, screen.x);
+          EXPECT_LE(p.y, screen.y);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pd
